@@ -1,0 +1,234 @@
+#include "app/affiliate.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTimer>
+#include <filesystem>
+
+#include "app/memo_edit.h"
+#include "app/platform.h"
+#include "app/waits.h"
+#include "text/sjis.h"
+#include "ui_affiliate.h"
+
+namespace tabiro {
+namespace {
+
+QString WithTrailingSlash(QString folder) {
+    if (!folder.endsWith(u'/')) folder += u'/';
+    return folder;
+}
+
+std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(path.toStdString()); }
+
+QFont WindowFont(int pointSize) {
+    // The Japanese UI font, with the free font of the same metrics where it is missing.
+    return QFont(QStringList{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")},
+                 pointSize);
+}
+
+bool ShiftAndCtrlHeld() {
+    return platform::IsKeyDown(platform::Key::Shift) && platform::IsKeyDown(platform::Key::Ctrl);
+}
+
+}  // namespace
+
+TAffiliate::TAffiliate(const QString& programFolder, QWidget* parent)
+    : QMainWindow(parent),
+      ui_(std::make_unique<Ui::TAffiliate>()),
+      programFolder_(WithTrailingSlash(programFolder.isEmpty()
+                                           ? QCoreApplication::applicationDirPath()
+                                           : programFolder)),
+      history_(FsPath(programFolder_ + QStringLiteral("UndoRedo"))),
+      backup_(FsPath(programFolder_ + QStringLiteral("Backup"))) {
+    ui_->setupUi(this);
+    SetUpControls();
+    ConnectHandlers();
+    FormCreate();
+}
+
+TAffiliate::~TAffiliate() = default;
+
+MemoEdit* TAffiliate::Memo() const { return ui_->MemoX; }
+
+void TAffiliate::SetUpControls() {
+    setFont(WindowFont(9));
+    resize(1216, 594);
+    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+
+    // Green window and panel; captions of labels and boxes in white so they stay readable on it.
+    QPalette green = palette();
+    green.setColor(QPalette::Window, QColor(0, 128, 0));
+    green.setColor(QPalette::WindowText, Qt::white);
+    setPalette(green);
+
+    QPalette red = ui_->cmd_Clear->palette();
+    red.setColor(QPalette::ButtonText, Qt::red);
+    ui_->cmd_Clear->setPalette(red);
+    QPalette yellow = ui_->lblMojiSU->palette();
+    yellow.setColor(QPalette::WindowText, Qt::yellow);
+    ui_->lblMojiSU->setPalette(yellow);
+
+    // Assistive technology and UI automation find each control by its caption, or by its name
+    // where it has none.
+    for (QWidget* control : ui_->Panel1->findChildren<QWidget*>()) {
+        QString name;
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) name = button->text();
+        if (auto* label = qobject_cast<QLabel*>(control)) name = label->text();
+        if (name.trimmed().isEmpty()) name = control->objectName();
+        control->setAccessibleName(name);
+    }
+    ui_->cmdUndo->setAccessibleName(ui_->cmdUndo->toolTip());
+    ui_->cmdRedo->setAccessibleName(ui_->cmdRedo->toolTip());
+
+    auto makeTimer = [this](const char* name, int intervalMs, bool enabled) {
+        auto* timer = new QTimer(this);
+        timer->setObjectName(QString::fromLatin1(name));
+        timer->setInterval(intervalMs);
+        if (enabled) timer->start();
+        return timer;
+    };
+    const auto& waits = waits::Current();
+    tmrStart_ = makeTimer("tmrStart", waits.startTimerMs, true);
+    tmr_SetFocus_ = makeTimer("tmr_SetFocus", waits.focusTimerMs, true);
+    tmrEventCheck_ = makeTimer("tmrEventCheck", waits.eventTimerMs, true);
+    tmrNewVerDLQS_ = makeTimer("tmrNewVerDLQS", 1000, false);
+    tmrVerCheck2_ = makeTimer("tmrVerCheck2", 950000, false);
+}
+
+void TAffiliate::ConnectHandlers() {
+    connect(ui_->cmd_ADD, &QPushButton::clicked, this, &TAffiliate::cmd_ADDClick);
+    connect(ui_->cmd_DEL, &QPushButton::clicked, this, &TAffiliate::cmd_DELClick);
+    connect(ui_->cmd_KU, &QPushButton::clicked, this, &TAffiliate::cmd_KUClick);
+    connect(ui_->cmdUndo, &QToolButton::clicked, this, &TAffiliate::cmdUndoClick);
+    connect(ui_->cmdRedo, &QToolButton::clicked, this, &TAffiliate::cmdRedoClick);
+    connect(ui_->MemoX, &MemoEdit::enterPressed, this, &TAffiliate::MemoXKeyPress);
+    connect(ui_->mnuEND, &QAction::triggered, this, &TAffiliate::mnuENDClick);
+    connect(ui_->mnuBackup, &QAction::triggered, this, &TAffiliate::mnuBackupClick);
+    connect(ui_->mnuReadMe, &QAction::triggered, this, &TAffiliate::mnuReadMeClick);
+    connect(tmrStart_, &QTimer::timeout, this, &TAffiliate::tmrStartTimer);
+    connect(tmrEventCheck_, &QTimer::timeout, this, &TAffiliate::tmrEventCheckTimer);
+}
+
+void TAffiliate::FormCreate() {
+    CentreOnWorkArea();
+
+    version_ = ComputeProgramVersion(BuiltFileVersion());
+    setWindowTitle(windowTitle() + QStringLiteral(" Ver ") + QString::fromStdString(version_.label));
+
+    ReadSettings();
+    const int pointSize = ValInt(ui_->cmbSize->currentText().toStdString());
+    ui_->MemoX->setFont(WindowFont(pointSize > 0 ? pointSize : 10));
+
+    QDir().mkpath(programFolder_ + QStringLiteral("Backup"));
+    QDir().mkpath(programFolder_ + QStringLiteral("UndoRedo"));
+
+    RestoreHistoryAtStart();
+    searchPosition_ = 0;
+    panelTickCounter_ = 0;
+}
+
+void TAffiliate::CentreOnWorkArea() {
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) return;
+    const QRect area = screen->availableGeometry();
+    // Used as screen coordinates as they are, like the original placement.
+    move((area.right() + 1 - area.left() - width()) / 2,
+         (area.bottom() + 1 - area.top() - height()) / 2);
+}
+
+void TAffiliate::RestoreHistoryAtStart() {
+    historyFileCount_ = 0;
+    historyPosition_ = 0;
+    if (ShiftAndCtrlHeld()) {
+        const int k = history_.RestorablePosition();
+        if (k >= 1) {
+            if (auto text = history_.LoadSnapshot(k)) {
+                historyPosition_ = k;
+                ui_->MemoX->SetBytes(*text);
+            }
+        }
+        return;
+    }
+    ui_->MemoX->clear();
+}
+
+void TAffiliate::tmrStartTimer() {
+    tmrStart_->stop();
+    ReadSettings();
+
+    const QScreen* screen = this->screen();
+    if (screen != nullptr && y() >= 0 && x() >= 0 && !platform::IsKeyDown(platform::Key::Ctrl)) {
+        const QRect area = screen->availableGeometry();
+        const int limit = area.width() - width();
+        if (x() - 3 > limit) move(limit, y());
+    }
+
+    const QString resetMarker = programFolder_ + QStringLiteral("IniReset.info");
+    if (ValInt(readMeFlag_) == 0) {
+        readMeFlag_ = "1";
+        WriteSettings();
+        mnuReadMeClick();
+    } else if (QFile::exists(resetMarker)) {
+        QFile::remove(resetMarker);
+        readMeFlag_ = "1";
+        WriteSettings();
+        mnuReadMeClick();
+    }
+}
+
+void TAffiliate::tmrEventCheckTimer() {
+    historyFileCount_ = history_.CountHistoryFiles();
+    const HistoryButtonStates states = HistoryButtons(historyPosition_, historyFileCount_);
+    ui_->cmdUndo->setEnabled(states.undo);
+    ui_->cmdRedo->setEnabled(states.redo);
+}
+
+void TAffiliate::mnuENDClick() { close(); }
+
+void TAffiliate::mnuBackupClick() {
+    platform::OpenFolder(programFolder_ + QStringLiteral("Backup"));
+}
+
+void TAffiliate::mnuReadMeClick() {
+    // The read-me and its viewer come with the help menu.
+}
+
+void TAffiliate::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+bool TAffiliate::FormCloseQuery() {
+    if (ShiftAndCtrlHeld()) return true;
+    if (!ui_->MemoX->IsEmpty()) {
+        if (!platform::AskYesNo(this, QStringLiteral("終了しますか？"))) {
+            SavePreservation();
+            return false;
+        }
+    }
+    return true;
+}
+
+void TAffiliate::FormClose() {
+    WriteSettings();
+    QFile::remove(programFolder_ + QStringLiteral("Version.htm"));
+}
+
+void TAffiliate::ReadSettings() {}
+
+void TAffiliate::WriteSettings() {}
+
+}  // namespace tabiro

@@ -1,0 +1,71 @@
+// The frame every editing command runs in: reading the text, the history snapshot, the
+// write-back, and the history buttons.
+#include <QTextCursor>
+
+#include "app/affiliate.h"
+#include "app/memo_edit.h"
+#include "app/platform.h"
+#include "ui_affiliate.h"
+
+namespace tabiro {
+
+std::optional<std::string> TAffiliate::ReadText() {
+    cp932::Encoded encoded = ui_->MemoX->Bytes();
+    if (encoded.error) {
+        const cp932::Unencodable& bad = *encoded.error;
+        platform::ShowMessage(
+            this, QString::fromStdString(cp932::DescribeForMessage(bad.codePoint)) +
+                      QStringLiteral(" は Shift_JIS にできない文字です（%1 行目）。\n"
+                                     "この文字を直してからもう一度実行してください。")
+                          .arg(bad.line));
+        return std::nullopt;
+    }
+    return std::move(encoded.bytes);
+}
+
+void TAffiliate::BeginEdit(std::string_view text) {
+    ++historyPosition_;
+    history_.WriteSnapshot(historyPosition_, text);
+    searchPosition_ = 0;
+}
+
+void TAffiliate::WriteBack(std::string_view text) { ui_->MemoX->SetBytes(text); }
+
+void TAffiliate::RunWholeTextCommand(
+    const std::function<std::string(std::string_view)>& rewrite) {
+    const std::optional<std::string> text = ReadText();
+    if (!text) return;
+    BeginEdit(*text);
+    WriteBack(rewrite(*text));
+}
+
+void TAffiliate::InsertAtCaret(std::string_view text) { ui_->MemoX->InsertAtCaret(text); }
+
+void TAffiliate::MemoXKeyPress() {
+    // Taken before the line break goes in, so CR LF is added at the end whatever the caret.
+    const std::optional<std::string> text = ReadText();
+    if (!text) return;
+    ++historyPosition_;
+    history_.WriteSnapshot(historyPosition_, *text + "\r\n");
+}
+
+void TAffiliate::cmdUndoClick() {
+    const HistoryStep step = UndoStep(history_, historyPosition_);
+    historyPosition_ = step.position;
+    if (step.text) WriteBack(*step.text);
+    if (step.disableUndo) ui_->cmdUndo->setEnabled(false);
+}
+
+void TAffiliate::cmdRedoClick() {
+    const HistoryStep step = RedoStep(history_, historyPosition_);
+    historyPosition_ = step.position;
+    if (step.text) WriteBack(*step.text);
+    if (step.disableRedo) ui_->cmdRedo->setEnabled(false);
+}
+
+void TAffiliate::SavePreservation() {
+    if (ui_->MemoX->IsEmpty()) return;
+    if (const std::optional<std::string> text = ReadText()) backup_.Save(*text);
+}
+
+}  // namespace tabiro

@@ -1,0 +1,90 @@
+#include "app/memo_edit.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace tabiro {
+
+std::u16string_view AsU16(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+QString FromU16(const std::u16string& text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {}
+
+QString MemoEdit::RawText() const {
+    // toPlainText() would turn non-breaking spaces into spaces; the raw text keeps every
+    // character, with U+2029 between paragraphs, which the codec reads as a line break.
+    return document()->toRawText();
+}
+
+cp932::Encoded MemoEdit::Bytes() const { return cp932::Encode(AsU16(RawText())); }
+
+bool MemoEdit::IsEmpty() const { return document()->isEmpty(); }
+
+void MemoEdit::SetBytes(std::string_view bytes) {
+    setPlainText(FromU16(cp932::Decode(bytes)));
+    moveCursor(QTextCursor::Start);
+    horizontalScrollBar()->setValue(0);
+    ensureCursorVisible();
+}
+
+MemoEdit::ByteSelection MemoEdit::Selection() const {
+    const QTextCursor cursor = textCursor();
+    const QString text = RawText();
+    const std::size_t start = cp932::ByteOffsetOfUnit(AsU16(text), cursor.selectionStart());
+    const std::size_t end = cp932::ByteOffsetOfUnit(AsU16(text), cursor.selectionEnd());
+    return {start, end - start};
+}
+
+void MemoEdit::SelectBytes(std::size_t start, std::size_t length) {
+    const cp932::Encoded encoded = Bytes();
+    const std::string_view bytes = encoded.bytes;
+    QTextCursor cursor(document());
+    cursor.setPosition(static_cast<int>(cp932::UnitOfByteOffset(bytes, start)));
+    cursor.setPosition(static_cast<int>(cp932::UnitOfByteOffset(bytes, start + length)),
+                       QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void MemoEdit::InsertAtCaret(std::string_view bytes) {
+    QTextDocument* doc = document();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor cursor = textCursor();
+    cursor.insertText(FromU16(cp932::Decode(bytes)));
+    setTextCursor(cursor);
+    doc->setUndoRedoEnabled(true);
+    ensureCursorVisible();
+}
+
+void MemoEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit enterPressed();
+        // Every Enter makes a CR LF line break, also with Shift (which would otherwise insert a
+        // line separator inside the paragraph).
+        QKeyEvent plain(event->type(), event->key(), Qt::NoModifier, QStringLiteral("\r"));
+        QPlainTextEdit::keyPressEvent(&plain);
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void MemoEdit::insertFromMimeData(const QMimeData* source) {
+    if (!source->hasText()) return;
+    // Other programs' line breaks (CR LF, lone CR) become line breaks of the text area.
+    QString text = source->text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QChar(u'\r'), QChar(u'\n'));
+    textCursor().insertText(text);
+    ensureCursorVisible();
+}
+
+}  // namespace tabiro

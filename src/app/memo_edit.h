@@ -1,0 +1,55 @@
+// The document text area. It holds Unicode; the commands see its Shift_JIS bytes through the
+// lossless code page 932 conversion, with CR LF as the line break and selections in bytes.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <string>
+#include <string_view>
+
+#include "text/cp932.h"
+
+namespace tabiro {
+
+class MemoEdit : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit MemoEdit(QWidget* parent = nullptr);
+
+    // The text as Shift_JIS bytes, or the first character that code page 932 cannot hold.
+    cp932::Encoded Bytes() const;
+    bool IsEmpty() const;
+
+    // Whole-text write-back: replaces everything; the caret goes to the start, nothing is
+    // selected and the first line is in view.
+    void SetBytes(std::string_view bytes);
+
+    struct ByteSelection {
+        std::size_t start = 0;
+        std::size_t length = 0;
+    };
+    // Offsets count bytes of the Shift_JIS text, CR LF counting two.
+    ByteSelection Selection() const;
+    void SelectBytes(std::size_t start, std::size_t length);
+
+    // Replaces the selection (or inserts at the caret); the caret ends behind the insertion.
+    // The insertion is not kept in the text area's own undo.
+    void InsertAtCaret(std::string_view bytes);
+
+signals:
+    // The Enter key, before the line break goes into the text.
+    void enterPressed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    QString RawText() const;
+};
+
+// Bridges between Qt strings and the codec.
+std::u16string_view AsU16(const QString& text);
+QString FromU16(const std::u16string& text);
+
+}  // namespace tabiro

@@ -1,0 +1,123 @@
+#include "app/platform.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPalette>
+#include <QThread>
+#include <QUrl>
+#include <QWidget>
+#include <deque>
+
+#include "app/waits.h"
+
+namespace tabiro::platform {
+namespace {
+
+std::optional<KeyState> g_keyOverride;
+bool g_canned = false;
+std::deque<bool> g_answers;
+QStringList g_shown;
+
+void WaitBlocking(int ms) {
+    if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+void PaintBackground(QWidget* control, const QPalette& palette) {
+    control->setPalette(palette);
+    control->repaint();
+}
+
+}  // namespace
+
+bool IsKeyDown(Key key) {
+    if (g_keyOverride) {
+        switch (key) {
+            case Key::Shift: return g_keyOverride->shift;
+            case Key::Ctrl: return g_keyOverride->ctrl;
+            case Key::MiddleButton: return g_keyOverride->middle;
+        }
+    }
+    switch (key) {
+        case Key::Shift:
+            return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+        case Key::Ctrl:
+            return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+        case Key::MiddleButton:
+            return QGuiApplication::mouseButtons().testFlag(Qt::MiddleButton);
+    }
+    return false;
+}
+
+void OverrideKeyStateForTesting(std::optional<KeyState> state) { g_keyOverride = state; }
+
+void FlashControl(const QColor& colour, QWidget* control) {
+    const auto& waits = waits::Current();
+    const QPalette own = control->palette();
+    QPalette flashed = own;
+    flashed.setColor(QPalette::Base, colour);
+    flashed.setColor(QPalette::Window, colour);
+    for (int i = 0; i < 2; ++i) {
+        PaintBackground(control, flashed);
+        WaitBlocking(waits.flashOnMs);
+        PaintBackground(control, own);
+        WaitBlocking(waits.flashOffMs);
+    }
+    PaintBackground(control, own);
+    control->setFocus();
+}
+
+void ShowMessage(QWidget* parent, const QString& text) {
+    if (g_canned) {
+        g_shown << text;
+        return;
+    }
+    QMessageBox::information(parent, QApplication::applicationName(), text);
+}
+
+bool AskYesNo(QWidget* parent, const QString& text) {
+    if (g_canned) {
+        g_shown << text;
+        if (g_answers.empty()) return true;
+        bool yes = g_answers.front();
+        g_answers.pop_front();
+        return yes;
+    }
+    return QMessageBox::question(parent, QApplication::applicationName(), text,
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void ShowFileError(QWidget* parent) {
+    const QString text = QStringLiteral(
+        "Can't perform one of the following file operations: Open, Seek, Read, Close.");
+    if (g_canned) {
+        g_shown << text;
+        return;
+    }
+    QMessageBox::critical(parent, QStringLiteral("File Error"), text,
+                          QMessageBox::Ok | QMessageBox::Cancel);
+}
+
+void UseCannedMessageBoxes(bool on) {
+    g_canned = on;
+    g_answers.clear();
+    g_shown.clear();
+}
+
+void QueueAnswerForTesting(bool yes) { g_answers.push_back(yes); }
+
+QStringList TakeShownMessagesForTesting() {
+    QStringList shown = g_shown;
+    g_shown.clear();
+    return shown;
+}
+
+QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
+
+void SetClipboardText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+
+void OpenFolder(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
+}  // namespace tabiro::platform

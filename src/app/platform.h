@@ -1,0 +1,47 @@
+// The thin layer between the window and the desktop: key state, the error blink, message
+// boxes, the clipboard and starting other programs. Tests replace the key state and the answers
+// of message boxes here.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace tabiro::platform {
+
+enum class Key { Shift, Ctrl, MiddleButton };
+
+// True while the key is held at the moment of the call, not when the event was queued.
+bool IsKeyDown(Key key);
+
+// Tests: fixes the state of the keys until cleared.
+struct KeyState {
+    bool shift = false;
+    bool ctrl = false;
+    bool middle = false;
+};
+void OverrideKeyStateForTesting(std::optional<KeyState> state);
+
+// Blinks the control's background twice in the colour, then gives it the keyboard focus.
+void FlashControl(const QColor& colour, QWidget* control);
+
+// Message boxes with the program's fixed texts.
+void ShowMessage(QWidget* parent, const QString& text);
+bool AskYesNo(QWidget* parent, const QString& text);
+void ShowFileError(QWidget* parent);
+
+// Tests: message boxes are not shown; each records its text and answers from this queue
+// (Yes when it is empty).
+void UseCannedMessageBoxes(bool on);
+void QueueAnswerForTesting(bool yes);
+QStringList TakeShownMessagesForTesting();
+
+QString ClipboardText();
+void SetClipboardText(const QString& text);
+
+// Opens a folder in the desktop's file manager; nothing happens when none is found.
+void OpenFolder(const QString& path);
+
+}  // namespace tabiro::platform

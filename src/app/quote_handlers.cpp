@@ -1,0 +1,25 @@
+// The quotation buttons "> 追加", "> 削除" and "> ".
+#include "app/affiliate.h"
+#include "app/platform.h"
+#include "commands/quote.h"
+#include "ui_affiliate.h"
+
+namespace tabiro {
+
+void TAffiliate::cmd_ADDClick() {
+    const bool quoteBlankLines = ui_->chk_AddAll->isChecked();
+    RunWholeTextCommand([&](std::string_view text) { return QuoteLines(text, quoteBlankLines); });
+}
+
+void TAffiliate::cmd_DELClick() { RunWholeTextCommand(UnquoteLines); }
+
+void TAffiliate::cmd_KUClick() {
+    const std::optional<std::string> text = ReadText();
+    if (!text) return;
+    BeginEdit(*text);
+    const bool shift = platform::IsKeyDown(platform::Key::Shift);
+    const bool ctrl = platform::IsKeyDown(platform::Key::Ctrl);
+    InsertAtCaret(QuoteMarkForKeys(shift, ctrl));
+}
+
+}  // namespace tabiro

@@ -1,0 +1,110 @@
+#include "cli/filter.h"
+
+#include "cli/commands.h"
+#include "cli/options.h"
+#include "text/cp932.h"
+#include "text/sjis.h"
+#include "text/utf8.h"
+
+namespace tabiro::cli {
+namespace {
+
+std::string UsageText() {
+    std::string text =
+        "usage: tabiro-text COMMAND [ARGUMENTS] [OPTIONS] < input > output\n"
+        "Reads a whole text (Shift_JIS, CR LF) on standard input, applies one command and\n"
+        "writes the result on standard output.\n\n"
+        "Commands:\n";
+    for (const CommandSpec& spec : Commands()) text += "  " + std::string(spec.synopsis) + "\n";
+    text +=
+        "\nOptions:\n"
+        "  --utf8         read and write UTF-8 instead of Shift_JIS (LF line ends are kept)\n"
+        "  --no-blank     leave the blank-line option unchecked\n"
+        "  --help         show this text\n"
+        "  --version      show the version\n"
+        "  --             end of options\n";
+    return text;
+}
+
+FilterResult UsageError(const std::string& message) {
+    return {2, {}, "tabiro-text: " + message + "\n" + UsageText()};
+}
+
+FilterResult CannotConvert(const cp932::Unencodable& bad) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(bad.codePoint));
+    return {1, {},
+            "tabiro-text: " + std::string(code) + " at line " + std::to_string(bad.line) +
+                ", column " + std::to_string(bad.column) + " has no Shift_JIS form\n"};
+}
+
+// UTF-8 to Shift_JIS, or the character that cannot be converted.
+cp932::Encoded FromUtf8(std::string_view bytes, std::string& error) {
+    std::size_t bad = 0;
+    std::optional<std::u16string> text = utf8::ToUtf16(bytes, &bad);
+    if (!text) {
+        error = "tabiro-text: the input is not UTF-8 (byte " + std::to_string(bad + 1) + ")\n";
+        return {};
+    }
+    return cp932::Encode(*text, cp932::LineBreaks::AsIs);
+}
+
+std::string ToUtf8(std::string_view sjis) {
+    return utf8::FromUtf16(cp932::Decode(sjis, cp932::LineBreaks::AsIs));
+}
+
+// With --utf8, a text that breaks its lines with LF alone is a Unix text: its lines are given
+// CR LF for the command and LF again afterwards.
+bool UsesBareLineFeeds(std::string_view text) {
+    return text.find('\n') != std::string_view::npos && text.find("\r\n") == std::string_view::npos;
+}
+
+}  // namespace
+
+FilterResult RunFilter(const std::vector<std::string>& args, std::string_view input) {
+    std::string error;
+    std::optional<Invocation> inv = ParseArguments(args, error);
+    if (!inv) return UsageError(error);
+    if (inv->help) return {0, UsageText(), {}};
+    if (inv->version) return {0, "tabiro-text " TABIRO_VERSION "\n", {}};
+    if (inv->command.empty()) return UsageError("no command given");
+
+    const CommandSpec* spec = FindCommand(inv->command);
+    if (spec == nullptr) return UsageError("unknown command '" + inv->command + "'");
+    if (inv->arguments.size() != spec->argumentCount) {
+        return UsageError("'" + std::string(spec->synopsis) + "' takes " +
+                          std::to_string(spec->argumentCount) + " argument(s)");
+    }
+    for (const std::string& flag : inv->flags) {
+        if (!spec->flags.contains(flag)) return UsageError("unknown option '" + flag + "'");
+    }
+
+    std::vector<std::string> arguments;
+    for (const std::string& arg : inv->arguments) {
+        cp932::Encoded encoded = FromUtf8(arg, error);
+        if (!error.empty()) return {1, {}, error};
+        if (encoded.error) return CannotConvert(*encoded.error);
+        arguments.push_back(std::move(encoded.bytes));
+    }
+
+    std::string text(input);
+    bool unixLines = false;
+    if (inv->utf8) {
+        cp932::Encoded encoded = FromUtf8(input, error);
+        if (!error.empty()) return {1, {}, error};
+        if (encoded.error) return CannotConvert(*encoded.error);
+        unixLines = UsesBareLineFeeds(encoded.bytes);
+        text = unixLines ? ReplaceAllText(encoded.bytes, "\n", "\r\n") : std::move(encoded.bytes);
+    }
+
+    CommandOutcome outcome = spec->run(CommandInput{text, std::move(arguments), *inv});
+    if (outcome.refusal) {
+        std::string message = *outcome.refusal;
+        return {1, {}, "tabiro-text: " + ToUtf8(message) + "\n"};
+    }
+    if (!inv->utf8) return {0, std::move(outcome.text), {}};
+    if (unixLines) outcome.text = ReplaceAllText(outcome.text, "\r\n", "\n");
+    return {0, ToUtf8(outcome.text), {}};
+}
+
+}  // namespace tabiro::cli

@@ -1,0 +1,234 @@
+#include "text/cp932.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "text/sjis.h"
+#include "text/utf8.h"
+
+namespace tabiro::cp932 {
+namespace {
+
+constexpr char16_t kControlPictures = 0x2400;
+constexpr char16_t kDeletePicture = 0x2421;
+constexpr char16_t kInvalidByteBase = 0xF700;
+constexpr char16_t kDuplicateBase = 0xF000;
+constexpr std::uint16_t kNone = 0xFFFF;
+
+constexpr bool IsTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+
+// Converts one character with glibc's iconv; empty when it has no conversion.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    std::string Run(std::string_view in) {
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) return {};
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        std::string input(in);
+        char* inPtr = input.data();
+        std::size_t inLeft = input.size();
+        std::array<char, 16> buffer{};
+        char* outPtr = buffer.data();
+        std::size_t outLeft = buffer.size();
+        if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) ||
+            inLeft != 0) {
+            return {};
+        }
+        return std::string(buffer.data(), buffer.size() - outLeft);
+    }
+
+private:
+    iconv_t cd_;
+};
+
+char16_t FromUtf16Be(const std::string& s) {
+    if (s.size() != 2) return 0;  // code page 932 maps only into the BMP
+    return static_cast<char16_t>((static_cast<unsigned char>(s[0]) << 8) |
+                                 static_cast<unsigned char>(s[1]));
+}
+
+struct Tables {
+    std::array<char16_t, 256> single{};            // 0: no character of its own
+    std::vector<char16_t> pair = std::vector<char16_t>(0x10000, 0);  // by (lead << 8) | trail
+    std::vector<std::uint16_t> code = std::vector<std::uint16_t>(0x10000, kNone);  // by unit
+    std::vector<std::uint16_t> duplicates;         // code of stand-in kDuplicateBase + n
+
+    Tables() {
+        Converter decoder("UTF-16BE", "CP932");
+        Converter encoder("CP932", "UTF-16BE");
+        for (int b = 0x20; b < 0x100; ++b) {
+            if (b == 0x7F || IsCp932LeadByte(static_cast<unsigned char>(b))) continue;
+            single[b] = FromUtf16Be(decoder.Run(std::string(1, static_cast<char>(b))));
+        }
+        for (char16_t u = 1; u < 0xFFFF; ++u) {
+            if (u >= 0xD800 && u <= 0xDFFF) continue;
+            if (u >= kDuplicateBase && u <= kInvalidByteBase + 0xFF) continue;
+            std::string be{static_cast<char>(u >> 8), static_cast<char>(u & 0xFF)};
+            std::string bytes = encoder.Run(be);
+            if (bytes.size() == 1) code[u] = static_cast<unsigned char>(bytes[0]);
+            if (bytes.size() == 2) {
+                code[u] = static_cast<std::uint16_t>((static_cast<unsigned char>(bytes[0]) << 8) |
+                                                     static_cast<unsigned char>(bytes[1]));
+            }
+        }
+        for (int lead = 0x81; lead <= 0xFC; ++lead) {
+            if (!IsCp932LeadByte(static_cast<unsigned char>(lead))) continue;
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                if (trail == 0x7F) continue;
+                std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
+                char16_t u = FromUtf16Be(decoder.Run(bytes));
+                if (u == 0) continue;
+                auto c = static_cast<std::uint16_t>((lead << 8) | trail);
+                if (code[u] == c) {
+                    pair[c] = u;
+                } else {
+                    pair[c] = static_cast<char16_t>(kDuplicateBase + duplicates.size());
+                    duplicates.push_back(c);
+                }
+            }
+        }
+        // Control bytes and the stand-ins encode to themselves.
+        for (int b = 0; b < 0x20; ++b) code[kControlPictures + b] = static_cast<std::uint16_t>(b);
+        code[kDeletePicture] = 0x7F;
+        code[u'\t'] = '\t';
+        for (int b = 0; b < 0x100; ++b) code[kInvalidByteBase + b] = static_cast<std::uint16_t>(b);
+        for (std::size_t n = 0; n < duplicates.size(); ++n) code[kDuplicateBase + n] = duplicates[n];
+    }
+};
+
+const Tables& GetTables() {
+    static const Tables tables;
+    return tables;
+}
+
+// Decodes the character at `i`; returns its UTF-16 unit and byte length.
+struct Unit {
+    char16_t u;
+    std::size_t length;
+};
+
+Unit DecodeAt(const Tables& t, std::string_view bytes, std::size_t i, LineBreaks breaks) {
+    auto b = static_cast<unsigned char>(bytes[i]);
+    if (b == '\r' && breaks == LineBreaks::TextArea && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+        return {u'\n', 2};
+    }
+    if (breaks == LineBreaks::AsIs && (b == '\r' || b == '\n')) return {b, 1};
+    if (b == '\t') return {u'\t', 1};
+    if (b < 0x20) return {static_cast<char16_t>(kControlPictures + b), 1};
+    if (b == 0x7F) return {kDeletePicture, 1};
+    if (IsCp932LeadByte(b) && i + 1 < bytes.size()) {
+        auto trail = static_cast<unsigned char>(bytes[i + 1]);
+        if (IsTrailByte(trail)) {
+            char16_t u = t.pair[(static_cast<unsigned>(b) << 8) | trail];
+            if (u != 0) return {u, 2};
+        }
+    }
+    if (t.single[b] != 0) return {t.single[b], 1};
+    return {static_cast<char16_t>(kInvalidByteBase + b), 1};
+}
+
+bool IsLineBreakUnit(char16_t u) { return u == u'\n' || u == 0x2028 || u == 0x2029; }
+
+std::size_t EncodedLength(const Tables& t, char16_t u, LineBreaks breaks) {
+    if (breaks == LineBreaks::TextArea && IsLineBreakUnit(u)) return 2;
+    if (breaks == LineBreaks::AsIs && (u == u'\r' || u == u'\n')) return 1;
+    std::uint16_t c = t.code[u];
+    if (c == kNone) return 1;
+    return c > 0xFF ? 2 : 1;
+}
+
+}  // namespace
+
+std::u16string Decode(std::string_view bytes, LineBreaks breaks) {
+    const Tables& t = GetTables();
+    std::u16string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        Unit unit = DecodeAt(t, bytes, i, breaks);
+        out.push_back(unit.u);
+        i += unit.length;
+    }
+    return out;
+}
+
+Encoded Encode(std::u16string_view text, LineBreaks breaks) {
+    const Tables& t = GetTables();
+    Encoded result;
+    std::string& out = result.bytes;
+    out.reserve(text.size() * 2);
+    std::size_t line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char16_t u = text[i];
+        if (breaks == LineBreaks::TextArea && IsLineBreakUnit(u)) {
+            out.append("\r\n");
+        } else if (breaks == LineBreaks::AsIs && (u == u'\r' || u == u'\n')) {
+            out.push_back(static_cast<char>(u));
+        } else if (std::uint16_t c = t.code[u]; c != kNone) {
+            if (c > 0xFF) out.push_back(static_cast<char>(c >> 8));
+            out.push_back(static_cast<char>(c & 0xFF));
+        } else {
+            char32_t cp = u;
+            if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                text[i + 1] <= 0xDFFF) {
+                cp = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            }
+            result.error = Unencodable{cp, line, i - lineStart + 1};
+            out.clear();
+            return result;
+        }
+        if (u == u'\n' || (breaks == LineBreaks::TextArea && IsLineBreakUnit(u))) {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    return result;
+}
+
+std::size_t ByteOffsetOfUnit(std::u16string_view text, std::size_t unit) {
+    const Tables& t = GetTables();
+    std::size_t offset = 0;
+    for (std::size_t i = 0; i < unit && i < text.size(); ++i) {
+        offset += EncodedLength(t, text[i], LineBreaks::TextArea);
+    }
+    return offset;
+}
+
+std::size_t UnitOfByteOffset(std::string_view bytes, std::size_t offset) {
+    const Tables& t = GetTables();
+    std::size_t unit = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        Unit u = DecodeAt(t, bytes, i, LineBreaks::TextArea);
+        if (offset < i + u.length) return unit;
+        i += u.length;
+        ++unit;
+    }
+    return unit;
+}
+
+std::string DescribeForMessage(char32_t codePoint) {
+    std::u16string unit;
+    if (codePoint >= 0x10000) {
+        unit.push_back(static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10)));
+        unit.push_back(static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF)));
+    } else {
+        unit.push_back(static_cast<char16_t>(codePoint));
+    }
+    std::string out = "「" + utf8::FromUtf16(unit);
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "」(U+%04X)", static_cast<unsigned>(codePoint));
+    out += hex;
+    return out;
+}
+
+}  // namespace tabiro::cp932

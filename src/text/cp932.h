@@ -1,0 +1,54 @@
+// Lossless conversion between Shift_JIS (code page 932) bytes and UTF-16, for the edges where
+// text meets the user: the text area, the clipboard, the fields and command-line arguments.
+//
+// Every byte string decodes to a UTF-16 text that encodes back to the same bytes. What has no
+// character of its own gets a visible stand-in of one UTF-16 unit:
+//   control bytes 0x00-0x1F (not TAB) and 0x7F   -> the control pictures U+2400-U+241F, U+2421
+//   lone CR, lone LF (text-area line breaks)      -> U+240D, U+240A
+//   bytes that start no valid character           -> U+F700 + byte (private use)
+//   double-byte codes that duplicate another code -> U+F000 + n (private use), one per code
+//     (the NEC and IBM extension rows hold characters that also have a preferred code)
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tabiro::cp932 {
+
+enum class LineBreaks {
+    TextArea,  // CR LF <-> '\n'; lone CR and LF are shown as stand-ins
+    AsIs,      // CR <-> '\r' and LF <-> '\n', one by one
+};
+
+std::u16string Decode(std::string_view bytes, LineBreaks breaks = LineBreaks::TextArea);
+
+// A character that code page 932 cannot hold, with its 1-based line and column (in characters).
+struct Unencodable {
+    char32_t codePoint = 0;
+    std::size_t line = 0;
+    std::size_t column = 0;
+};
+
+struct Encoded {
+    std::string bytes;
+    std::optional<Unencodable> error;  // set when the text holds such a character; bytes empty
+};
+
+// Usual Unicode variants take their code page 932 form (U+301C wave dash -> 0x81 0x60,
+// U+2212 minus -> 0x81 0x7C, ...); in the text area U+2028 and U+2029 are line breaks too.
+Encoded Encode(std::u16string_view text, LineBreaks breaks = LineBreaks::TextArea);
+
+// Byte offset in the encoded text of the UTF-16 position `unit` (text-area line breaks: CR LF
+// counts two). Units that cannot be encoded count one byte.
+std::size_t ByteOffsetOfUnit(std::u16string_view text, std::size_t unit);
+
+// UTF-16 position in the decoded text of the byte offset `offset`; an offset inside a character
+// gives the position of that character.
+std::size_t UnitOfByteOffset(std::string_view bytes, std::size_t offset);
+
+// The character that cannot be encoded, written for a message: "「😀」(U+1F600)".
+std::string DescribeForMessage(char32_t codePoint);
+
+}  // namespace tabiro::cp932

@@ -1,0 +1,73 @@
+// The line walk shared by the line commands: lines are separated by CR LF only, a final CR LF
+// yields no empty last line, and every line written to a result ends in CR LF.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tabiro {
+
+// Takes one line at a time from the front of a text, without copying it.
+class LineWalk {
+public:
+    explicit LineWalk(std::string_view text) : rest_(text) {}
+
+    bool Next(std::string_view& line) {
+        if (rest_.empty()) return false;
+        std::size_t end = rest_.find("\r\n");  // CR is never a second byte, so this is SjisPos
+        if (end == std::string_view::npos) {
+            line = rest_;
+            rest_ = {};
+        } else {
+            line = rest_.substr(0, end);
+            rest_.remove_prefix(end + 2);
+        }
+        return true;
+    }
+
+private:
+    std::string_view rest_;
+};
+
+// What a blank line (a line without any byte) becomes in a command's result.
+struct BlankLineRule {
+    enum class Kind { Bare, Filled, Dropped };
+    Kind kind = Kind::Bare;
+    std::string_view filler;  // written before CR LF for Kind::Filled
+
+    // The blank-line option of the quote and prefix commands: checked writes the mark.
+    static BlankLineRule MarkedWhen(bool option, std::string_view mark) {
+        return option ? BlankLineRule{Kind::Filled, mark} : BlankLineRule{};
+    }
+    // The blank-line option of the deleting commands: unchecked drops blank lines.
+    static BlankLineRule KeptWhen(bool option) {
+        return option ? BlankLineRule{} : BlankLineRule{Kind::Dropped, {}};
+    }
+};
+
+// Rewrites a text line by line. `rewrite(out, line)` appends the result of a non-blank line
+// (without its CR LF) and returns false to drop the line; blank lines follow `blank`.
+template <typename Rewrite>
+std::string RewriteLines(std::string_view text, BlankLineRule blank, Rewrite&& rewrite) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 4 + 2);
+    LineWalk walk(text);
+    std::string_view line;
+    while (walk.Next(line)) {
+        if (line.empty()) {
+            if (blank.kind == BlankLineRule::Kind::Dropped) continue;
+            if (blank.kind == BlankLineRule::Kind::Filled) out.append(blank.filler);
+            out.append("\r\n");
+            continue;
+        }
+        std::size_t mark = out.size();
+        if (rewrite(out, line)) {
+            out.append("\r\n");
+        } else {
+            out.resize(mark);
+        }
+    }
+    return out;
+}
+
+}  // namespace tabiro

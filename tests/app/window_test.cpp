@@ -1,0 +1,332 @@
+// The main window driven offscreen: its controls, the edit frame, history and closing.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
+#include <filesystem>
+#include <fstream>
+
+#include "app/affiliate.h"
+#include "app/file_io.h"
+#include "app/memo_edit.h"
+#include "app/platform.h"
+#include "app/waits.h"
+
+namespace fs = std::filesystem;
+
+namespace tabiro {
+namespace {
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("tabiro-window-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        platform::UseCannedMessageBoxes(true);
+        platform::OverrideKeyStateForTesting(platform::KeyState{});
+    }
+    void TearDown() override {
+        window_.reset();
+        platform::OverrideKeyStateForTesting(std::nullopt);
+        fs::remove_all(folder_);
+    }
+
+    TAffiliate& Open() {
+        window_ = std::make_unique<TAffiliate>(QString::fromStdString(folder_.string()));
+        return *window_;
+    }
+    template <typename T>
+    T* Control(const char* name) {
+        T* control = window_->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    QAbstractButton* ButtonNamed(const QString& accessibleName) {
+        for (auto* button : window_->findChildren<QAbstractButton*>()) {
+            if (button->accessibleName() == accessibleName) return button;
+        }
+        ADD_FAILURE() << accessibleName.toStdString();
+        return nullptr;
+    }
+    std::string MemoBytes() { return window_->Memo()->Bytes().bytes; }
+    std::optional<std::string> Snapshot(int n) {
+        return ReadWholeFile(folder_ / "UndoRedo" / ("Un" + std::to_string(n) + ".txt"));
+    }
+    void Paste(const QString& text) {
+        platform::SetClipboardText(text);
+        window_->Memo()->paste();
+    }
+
+    fs::path folder_;
+    std::unique_ptr<TAffiliate> window_;
+};
+
+TEST_F(WindowTest, PasteQuoteUndoAndRedoThroughTheSnapshotFiles) {
+    TAffiliate& window = Open();
+    EXPECT_TRUE(fs::is_directory(folder_ / "UndoRedo"));
+    EXPECT_TRUE(fs::is_directory(folder_ / "Backup"));
+
+    Paste(QStringLiteral("山田様\r\nお元気ですか\r\n\r\n本文"));
+    const std::string pasted = MemoBytes();
+    ASSERT_EQ(pasted, "\x8E\x52\x93\x63\x97\x6C\r\n\x82\xA8\x8C\xB3\x8B\x43\x82\xC5\x82\xB7\x82\xA9"
+                      "\r\n\r\n\x96\x7B\x95\xB6");
+
+    ButtonNamed(QStringLiteral("> 追加"))->click();
+    const std::string quoted = MemoBytes();
+    EXPECT_EQ(quoted, "\x8E\x52\x93\x63\x97\x6C\r\n> \x82\xA8\x8C\xB3\x8B\x43\x82\xC5\x82\xB7\x82\xA9"
+                      "\r\n> \r\n> \x96\x7B\x95\xB6\r\n");
+    EXPECT_EQ(window.HistoryPosition(), 1);
+    EXPECT_EQ(Snapshot(1), pasted);
+    EXPECT_EQ(window.Memo()->textCursor().position(), 0);
+
+    window.tmrEventCheckTimer();
+    auto* undo = Control<QAbstractButton>("cmdUndo");
+    auto* redo = Control<QAbstractButton>("cmdRedo");
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+
+    undo->click();
+    EXPECT_EQ(window.HistoryPosition(), 0);
+    EXPECT_EQ(MemoBytes(), "");
+    EXPECT_FALSE(undo->isEnabled());
+
+    window.tmrEventCheckTimer();
+    ASSERT_TRUE(redo->isEnabled());
+    redo->click();
+    EXPECT_EQ(window.HistoryPosition(), 1);
+    EXPECT_EQ(MemoBytes(), pasted);
+
+    ButtonNamed(QStringLiteral("> 削除"))->click();  // nothing quoted: only the final CR LF
+    EXPECT_EQ(MemoBytes(), pasted + "\r\n");
+    EXPECT_EQ(Snapshot(2), pasted);
+}
+
+TEST_F(WindowTest, EnterStoresTheTextWithCrLfAtTheEnd) {
+    TAffiliate& window = Open();
+    window.Memo()->SetBytes("ab");
+    QTextCursor cursor = window.Memo()->textCursor();
+    cursor.setPosition(1);
+    window.Memo()->setTextCursor(cursor);
+    QTest::keyClick(window.Memo(), Qt::Key_Return);
+    EXPECT_EQ(Snapshot(1), "ab\r\n");
+    EXPECT_EQ(MemoBytes(), "a\r\nb");
+    EXPECT_EQ(window.HistoryPosition(), 1);
+
+    QTest::keyClick(window.Memo(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(MemoBytes(), "a\r\n\r\nb");
+}
+
+TEST_F(WindowTest, QuoteMarkGoesInAtTheCaretAfterASnapshot) {
+    TAffiliate& window = Open();
+    window.Memo()->SetBytes("abc");
+    window.Memo()->SelectBytes(1, 1);
+    platform::OverrideKeyStateForTesting(platform::KeyState{true, true, false});
+    ButtonNamed(QStringLiteral("> "))->click();
+    EXPECT_EQ(MemoBytes(), "a\x81\x84" "c");
+    EXPECT_EQ(Snapshot(1), "abc");
+    EXPECT_EQ(window.Memo()->Selection().start, 3u);
+    EXPECT_EQ(window.Memo()->Selection().length, 0u);
+
+    platform::OverrideKeyStateForTesting(platform::KeyState{false, true, false});
+    ButtonNamed(QStringLiteral("> "))->click();
+    EXPECT_EQ(MemoBytes(), "a\x81\x84\x81\x84 c");
+    EXPECT_FALSE(window.Memo()->document()->isUndoAvailable());
+}
+
+TEST_F(WindowTest, ACharacterWithoutShiftJisFormStopsTheCommand) {
+    TAffiliate& window = Open();
+    window.Memo()->setPlainText(QStringLiteral("ok\nsmile \U0001F600"));
+    ButtonNamed(QStringLiteral("> 追加"))->click();
+    const QStringList shown = platform::TakeShownMessagesForTesting();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("U+1F600"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("2 行目"))) << shown[0].toStdString();
+    EXPECT_EQ(window.Memo()->toPlainText(), QStringLiteral("ok\nsmile \U0001F600"));
+    EXPECT_EQ(window.HistoryPosition(), 0);
+    EXPECT_FALSE(Snapshot(1).has_value());
+}
+
+TEST_F(WindowTest, BytesWithoutACharacterSurviveTheTextArea) {
+    TAffiliate& window = Open();
+    const std::string odd("\x00\x80\r\x87\x90\n\xFF\x82", 8);
+    window.Memo()->SetBytes(odd);
+    EXPECT_EQ(MemoBytes(), odd);
+}
+
+TEST_F(WindowTest, RestoresTheHistoryWithShiftAndCtrlAtStart) {
+    fs::create_directories(folder_ / "UndoRedo");
+    for (int n : {1, 2, 3, 5}) {
+        std::ofstream(folder_ / "UndoRedo" / ("Un" + std::to_string(n) + ".txt")) << "s" << n;
+    }
+    platform::OverrideKeyStateForTesting(platform::KeyState{true, true, false});
+    TAffiliate& window = Open();
+    EXPECT_EQ(window.HistoryPosition(), 3);
+    EXPECT_EQ(MemoBytes(), "s3");
+    EXPECT_TRUE(fs::exists(folder_ / "UndoRedo" / "Un5.txt"));
+    window_.reset();
+
+    platform::OverrideKeyStateForTesting(platform::KeyState{});
+    TAffiliate& plain = Open();
+    EXPECT_EQ(plain.HistoryPosition(), 0);
+    EXPECT_EQ(MemoBytes(), "");
+    plain.tmrEventCheckTimer();
+    Control<QAbstractButton>("cmdRedo")->click();
+    EXPECT_EQ(MemoBytes(), "s1");
+}
+
+TEST_F(WindowTest, ClosingAsksKeepsABackupOnNoAndClosesOnYes) {
+    TAffiliate& window = Open();
+    window.show();
+    EXPECT_TRUE(window.close());  // empty text: no question
+    EXPECT_TRUE(platform::TakeShownMessagesForTesting().isEmpty());
+
+    window.show();
+    window.Memo()->SetBytes("draft");
+    platform::QueueAnswerForTesting(false);
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(platform::TakeShownMessagesForTesting(), QStringList{QStringLiteral("終了しますか？")});
+    EXPECT_EQ(ReadWholeFile(folder_ / "Backup" / "Preservation0.txt"), "draft");
+    EXPECT_EQ(MemoBytes(), "draft");
+
+    platform::QueueAnswerForTesting(true);
+    EXPECT_TRUE(window.close());
+
+    window.show();
+    platform::OverrideKeyStateForTesting(platform::KeyState{true, true, false});
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(platform::TakeShownMessagesForTesting().size() == 1);  // only the Yes above
+}
+
+TEST_F(WindowTest, CaptionCarriesTheVersionLabel) {
+    TAffiliate& window = Open();
+    EXPECT_EQ(window.windowTitle(),
+              QStringLiteral("タビロ Ver ") + QString::fromStdString(window.Version().label));
+    EXPECT_EQ(window.Version().label, "1.02");
+}
+
+TEST_F(WindowTest, PanelHasEveryControlReadableAndApart) {
+    TAffiliate& window = Open();
+    window.show();
+    EXPECT_EQ(window.size(), QSize(1216, 594));
+    auto* panel = Control<QWidget>("Panel1");
+    EXPECT_EQ(panel->height(), 209);
+    auto* progress = Control<QProgressBar>("ProgressBar1");
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_EQ(progress->maximumHeight(), 9);
+    EXPECT_EQ(window.Memo()->lineWrapMode(), QPlainTextEdit::NoWrap);
+
+    const std::pair<const char*, const char*> captions[] = {
+        {"cmd_ADD", "> 追加"},       {"cmd_DEL", "> 削除"},         {"cmd_KU", "> "},
+        {"chk_AddAll", "空白も含む"}, {"cmd_ADDx", "+? ADD"},        {"cmdCut", "Cut"},
+        {"cmdArrangesCopies", "Copy"}, {"cmd_ADDy", "ADD +?"},      {"cmdPTAB", "+TAB"},
+        {"cmdMTAB", "-TAB"},         {"cmd_Copy", "コピー"},        {"cmd_Pest", "貼り付"},
+        {"cmd_Clear", "全クリヤー"}, {"BitBtn1", "メモ帳起動"},     {"cmd_CopyMail", "メールを抜粋"},
+        {"cmd_CopyURL", "URLを抜粋"}, {"cmdZenHan", "全角→半角"},   {"cmd_Mask", "マスク文字"},
+        {"cmd_URLEncode", "URLEnc"}, {"cmdURLDecode", "URLDec"},    {"cmdTagUrlEnc", "TagUrlEnc"},
+        {"cmdUrlEnc", "UrlEnc"},     {"cmdUrlDec", "UrlDec"},       {"cmdToBase64", "To Base64"},
+        {"cmdFromBase64", "From Base64"}, {"cmdToEUCJP", "To EUCJP"}, {"cmdFromEUCJP", "From EUCJP"},
+        {"cmd_DelGyoContains", "を含む行を削除"}, {"cmd_DelGyoIzen", "を含む行の以前削除"},
+        {"cmd_DelGyoBubun", "を含む行の以後削除"}, {"cmdEndDel", "の文字を削除"},
+        {"cmd_CdChange", "に変換する"}, {"cmd_TxtCount", "の文字をカウント"},
+        {"cmdCountUp", "含む数値をカウント↑"}, {"cmdCountDw", "↓"}, {"cmdScan", "検索"},
+        {"chkNoOperator", "比較演算子はカウント無し"}, {"chkCRLF", "改行"}, {"cmdAisatu", "時間帯挨拶"},
+        {"cmdSama", "　様"}, {"cmdGokounyuu", "ご購入..."}, {"cmdE_to", "え～と、"},
+        {"cmdU_n", "う～ん"}, {"cmdOsewani", "お世話に.."}, {"cmdArigato", "ありがとう.."},
+        {"cmdToIukoto", "と言う事で.."}, {"cmdYorosiku", "よろしくお願.."},
+    };
+    for (const auto& [name, caption] : captions) {
+        auto* button = Control<QAbstractButton>(name);
+        if (button == nullptr) continue;
+        EXPECT_EQ(button->text(), QString::fromUtf8(caption)) << name;
+        EXPECT_EQ(button->accessibleName(), QString::fromUtf8(caption)) << name;
+    }
+    for (int n = 1; n <= 7; ++n) {
+        const std::string row = std::to_string(n);
+        EXPECT_EQ(Control<QAbstractButton>(("cmd_Cgange" + row).c_str())->text(), "->");
+        EXPECT_EQ(Control<QAbstractButton>(("cmd_CgangeR" + row).c_str())->text(), "<-");
+        EXPECT_EQ(Control<QAbstractButton>(("chk_Esc" + row).c_str())->text(), "esc");
+        Control<QLineEdit>(("txt_SOUSE" + row).c_str());
+        Control<QLineEdit>(("txt_CHANGE" + row).c_str());
+    }
+    for (const char* name : {"cmdKao1", "cmdKao6", "txt_ADDx", "txt_ADDy", "txt_DelGyoContains",
+                             "txt_DelGyoBubun", "txt_EndDel", "txt_CdChangeCondition",
+                             "txt_CdChangeMoto", "txt_CdChange1", "txt_CdChange2", "chk_CdChange2",
+                             "txt_TxtCount", "txt_ChangeInc", "txtScan", "lblMojiSU",
+                             "chkEscMojiSU", "txtGetColor", "txtSetColor", "txtURLDECENC",
+                             "cmbSize", "cmd_GetFile"}) {
+        Control<QWidget>(name);
+    }
+    EXPECT_EQ(Control<QLineEdit>("txt_ChangeInc")->text(), "2");
+    EXPECT_TRUE(Control<QCheckBox>("chk_AddAll")->isChecked());
+    EXPECT_TRUE(Control<QCheckBox>("chkCRLF")->isChecked());
+    EXPECT_TRUE(Control<QCheckBox>("chkNoOperator")->isChecked());
+    EXPECT_FALSE(Control<QWidget>("cmd_GetFile")->isVisible());
+    EXPECT_EQ(Control<QWidget>("cmdUndo")->size(), QSize(25, 25));
+    EXPECT_EQ(Control<QWidget>("cmdUndo")->toolTip(), QStringLiteral("やり直し"));
+    EXPECT_EQ(Control<QWidget>("cmdRedo")->toolTip(), QStringLiteral("元に戻す"));
+    EXPECT_EQ(Control<QWidget>("cmdKao1")->width(), 89);
+
+    // Nothing overlaps, nothing leaves the panel, and every caption fits its control.
+    const QList<QWidget*> controls = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (int i = 0; i < controls.size(); ++i) {
+        QWidget* a = controls[i];
+        if (!a->isVisible()) continue;
+        EXPECT_TRUE(panel->rect().contains(a->geometry())) << a->objectName().toStdString();
+        EXPECT_FALSE(a->accessibleName().isEmpty()) << a->objectName().toStdString();
+        for (int j = i + 1; j < controls.size(); ++j) {
+            QWidget* b = controls[j];
+            if (b->isVisible() && a->geometry().intersects(b->geometry())) {
+                ADD_FAILURE() << a->objectName().toStdString() << " overlaps "
+                              << b->objectName().toStdString();
+            }
+        }
+        QString text;
+        int room = a->width();
+        if (auto* button = qobject_cast<QPushButton*>(a)) {
+            text = button->text();
+            room -= 8;
+        } else if (auto* box = qobject_cast<QCheckBox*>(a)) {
+            text = box->text();
+            room -= 20;
+        } else if (auto* label = qobject_cast<QLabel*>(a)) {
+            text = label->text();
+        }
+        if (!text.isEmpty() && !a->objectName().startsWith(QStringLiteral("cmdKao"))) {
+            EXPECT_LE(a->fontMetrics().horizontalAdvance(text), room)
+                << a->objectName().toStdString() << " cuts its caption";
+        }
+    }
+
+    const QStringList menus = {QStringLiteral("ファイル（&F）"), QStringLiteral("表示（&V）"),
+                               QStringLiteral("ヘルプ（&H）")};
+    QStringList titles;
+    for (QAction* action : window.menuBar()->actions()) titles << action->text();
+    EXPECT_EQ(titles, menus);
+    for (const char* timer : {"tmrStart", "tmr_SetFocus", "tmrEventCheck", "tmrNewVerDLQS",
+                              "tmrVerCheck2"}) {
+        EXPECT_NE(window.findChild<QObject*>(QString::fromLatin1(timer)), nullptr) << timer;
+    }
+}
+
+}  // namespace
+}  // namespace tabiro
+
+int main(int argc, char** argv) {
+    // The window tests never need a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    tabiro::waits::UseNoWaits();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The filter as a user runs it: real Japanese text through iconv, both ways.
+set -euo pipefail
+filter=$1
+expected=$'山田様\r\nこんにちは\r\n> 本文\r'
+actual=$(printf '山田様\r\nこんにちは\r\n本文\r\n' | iconv -t CP932 | "$filter" quote | iconv -f CP932)
+if [[ "$actual" != "$expected" ]]; then
+    echo "quote gave:"; printf '%s' "$actual" | od -c | head; exit 1
+fi
+back=$(printf '> 本文\r\n' | iconv -t CP932 | "$filter" unquote | iconv -f CP932)
+[[ "$back" == $'本文\r' ]] || { echo "unquote gave: $back"; exit 1; }
+"$filter" --version | grep -q '^tabiro-text [0-9]*\.[0-9]*\.[0-9]*\.[0-9]*$'
+set +e
+"$filter" 2>/dev/null; [[ $? == 2 ]] || { echo "no command should exit 2"; exit 1; }
+echo ok

@@ -1,0 +1,76 @@
+#include "commands/quote.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tabiro {
+namespace {
+
+struct QuoteCase {
+    const char* name;
+    std::string text;
+    bool blank;
+    std::string expected;
+};
+
+TEST(QuoteLines, QuotesEveryLineButGreetings) {
+    const QuoteCase cases[] = {
+        {"empty text", "", true, ""},
+        {"last line gains CR LF", "a", true, "> a\r\n"},
+        {"no line after a final CR LF", "a\r\n", true, "> a\r\n"},
+        {"blank line quoted", "a\r\n\r\nb", true, "> a\r\n> \r\n> b\r\n"},
+        {"blank line bare", "a\r\n\r\nb", false, "> a\r\n\r\n> b\r\n"},
+        {"only a blank line, on", "\r\n", true, "> \r\n"},
+        {"only a blank line, off", "\r\n", false, "\r\n"},
+        {"spaces are not blank", "   ", false, ">    \r\n"},
+        {"quoted again", "> a", true, "> > a\r\n"},
+        // 山田様 / いつもお世話になっております / 皆さん、こんにちは stay; お世話になります is quoted
+        {"name with 様", "\x8E\x52\x93\x63\x97\x6C", true, "\x8E\x52\x93\x63\x97\x6C\r\n"},
+        {"courtesy formula",
+         "\x82\xA2\x82\xC2\x82\xE0\x82\xA8\x90\xA2\x98\x62\x82\xC9\x82\xC8\x82\xC1\x82\xC4\x82\xA8"
+         "\x82\xE8\x82\xDC\x82\xB7",
+         true,
+         "\x82\xA2\x82\xC2\x82\xE0\x82\xA8\x90\xA2\x98\x62\x82\xC9\x82\xC8\x82\xC1\x82\xC4\x82\xA8"
+         "\x82\xE8\x82\xDC\x82\xB7\r\n"},
+        {"greeting", "\x8A\x46\x82\xB3\x82\xF1\x81\x41\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD", true,
+         "\x8A\x46\x82\xB3\x82\xF1\x81\x41\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD\r\n"},
+        {"other courtesy wording is quoted",
+         "\x82\xA8\x90\xA2\x98\x62\x82\xC9\x82\xC8\x82\xE8\x82\xDC\x82\xB7", true,
+         "> \x82\xA8\x90\xA2\x98\x62\x82\xC9\x82\xC8\x82\xE8\x82\xDC\x82\xB7\r\n"},
+        {"様 straddling ｗ and l", "\x82\x97l", true, "> \x82\x97l\r\n"},
+        {"lone LF is part of the line", "a\nb", true, "> a\nb\r\n"},
+    };
+    for (const QuoteCase& c : cases) EXPECT_EQ(QuoteLines(c.text, c.blank), c.expected) << c.name;
+}
+
+TEST(UnquoteLines, TakesOneLevelFromTheStartOfEachLine) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"> > a", "> a\r\n"},
+        {">>a", ">a\r\n"},
+        {">a", "a\r\n"},
+        {">", "\r\n"},
+        {"> ", "\r\n"},
+        {"\x81\x84" "a", "\x81\x84" "a\r\n"},
+        {" > a", " > a\r\n"},
+        {"a", "a\r\n"},
+        {"> a\r\n\r\n> b\r\n", "a\r\n\r\nb\r\n"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(UnquoteLines(in), out) << in;
+}
+
+TEST(QuoteLines, UnquoteGivesBackEveryLine) {
+    const std::string text = "a\r\n b\r\n>c\r\n\x82\xA0\r\n";
+    EXPECT_EQ(UnquoteLines(QuoteLines(text, false)), text);
+}
+
+TEST(QuoteMarkForKeys, ShiftBeforeCtrl) {
+    EXPECT_EQ(QuoteMarkForKeys(true, true), "\x81\x84");
+    EXPECT_EQ(QuoteMarkForKeys(true, false), "\x81\x84");
+    EXPECT_EQ(QuoteMarkForKeys(false, true), "\x81\x84 ");
+    EXPECT_EQ(QuoteMarkForKeys(false, false), "> ");
+}
+
+}  // namespace
+}  // namespace tabiro

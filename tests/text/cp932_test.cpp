@@ -1,0 +1,87 @@
+#include "text/cp932.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace tabiro::cp932 {
+namespace {
+
+std::string RoundTrip(std::string_view bytes, LineBreaks breaks = LineBreaks::TextArea) {
+    Encoded encoded = Encode(Decode(bytes, breaks), breaks);
+    EXPECT_FALSE(encoded.error.has_value());
+    return encoded.bytes;
+}
+
+TEST(Cp932Codec, EverySingleByteAndEveryTwoByteCodeComesBack) {
+    for (int b = 0; b < 256; ++b) {
+        std::string one(1, static_cast<char>(b));
+        ASSERT_EQ(RoundTrip(one), one) << "byte " << b;
+        ASSERT_EQ(RoundTrip(one, LineBreaks::AsIs), one) << "byte " << b;
+    }
+    for (int lead = 0; lead < 256; ++lead) {
+        for (int trail = 0; trail < 256; ++trail) {
+            std::string two{static_cast<char>(lead), static_cast<char>(trail)};
+            ASSERT_EQ(RoundTrip(two), two) << lead << " " << trail;
+        }
+    }
+}
+
+TEST(Cp932Codec, RandomByteStringsComeBack) {
+    std::mt19937 random(932);
+    for (int n = 0; n < 2000; ++n) {
+        std::string bytes(random() % 64, '\0');
+        for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+        ASSERT_EQ(RoundTrip(bytes), bytes);
+    }
+}
+
+TEST(Cp932Codec, ShowsWhatHasNoCharacterAsVisibleStandIns) {
+    EXPECT_EQ(Decode("a\r\nb"), u"a\nb");
+    EXPECT_EQ(Decode(std::string_view("\0", 1)), u"\u2400");
+    EXPECT_EQ(Decode("\r"), u"\u240D");
+    EXPECT_EQ(Decode("\n"), u"\u240A");
+    EXPECT_EQ(Decode("\x7F"), u"\u2421");
+    EXPECT_EQ(Decode("\t"), u"\t");
+    EXPECT_EQ(Decode("\x80\xA0\xFF"), u"\uF780\uF7A0\uF7FF");
+    EXPECT_EQ(Decode("\x82\xA0\xB1"), u"\u3042\uFF71");
+    EXPECT_EQ(Decode("\x82"), u"\uF782");  // a lead byte at the end
+    // ≒ has the preferred code 0x81 0xE0; its NEC row duplicate gets a stand-in of its own.
+    EXPECT_EQ(Decode("\x81\xE0"), u"\u2252");
+    const std::u16string duplicate = Decode("\x87\x90");
+    ASSERT_EQ(duplicate.size(), 1u);
+    EXPECT_GE(duplicate[0], 0xF000);
+    EXPECT_LT(duplicate[0], 0xF700);
+}
+
+TEST(Cp932Codec, TakesTheUsualVariantsAndRefusesTheRest) {
+    EXPECT_EQ(Encode(u"\u301C").bytes, "\x81\x60");  // wave dash
+    EXPECT_EQ(Encode(u"\uFF5E").bytes, "\x81\x60");  // full-width tilde
+    EXPECT_EQ(Encode(u"\u2212").bytes, "\x81\x7C");  // minus sign
+    EXPECT_EQ(Encode(u"a\nb").bytes, "a\r\nb");
+    EXPECT_EQ(Encode(u"a\u2029b").bytes, "a\r\nb");
+
+    Encoded emoji = Encode(u"ab\nc\U0001F600d");
+    ASSERT_TRUE(emoji.error.has_value());
+    EXPECT_EQ(emoji.error->codePoint, U'\U0001F600');
+    EXPECT_EQ(emoji.error->line, 2u);
+    EXPECT_EQ(emoji.error->column, 2u);
+    EXPECT_TRUE(emoji.bytes.empty());
+    EXPECT_EQ(DescribeForMessage(U'\U0001F600'), "「\xF0\x9F\x98\x80」(U+1F600)");
+}
+
+TEST(Cp932Codec, ConvertsSelectionOffsetsBothWays) {
+    const std::string bytes = "\x82\xA0" "b\r\n\x80x";  // あb CR LF <0x80> x
+    const std::u16string text = Decode(bytes);
+    ASSERT_EQ(text, u"\u3042b\n\uF780x");
+    const std::size_t expected[] = {0, 2, 3, 5, 6, 7};
+    for (std::size_t unit = 0; unit <= text.size(); ++unit) {
+        EXPECT_EQ(ByteOffsetOfUnit(text, unit), expected[unit]) << unit;
+        EXPECT_EQ(UnitOfByteOffset(bytes, expected[unit]), unit) << unit;
+    }
+    EXPECT_EQ(UnitOfByteOffset(bytes, 1), 0u);  // inside あ
+}
+
+}  // namespace
+}  // namespace tabiro::cp932
