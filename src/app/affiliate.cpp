@@ -1,6 +1,7 @@
 #include "app/affiliate.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -69,6 +70,8 @@ void TAffiliate::SetUpControls() {
     green.setColor(QPalette::Window, QColor(0, 128, 0));
     green.setColor(QPalette::WindowText, Qt::white);
     setPalette(green);
+    ui_->menubar->setPalette(QApplication::palette());
+    ui_->menubar->setAutoFillBackground(true);
 
     QPalette red = ui_->cmd_Clear->palette();
     red.setColor(QPalette::ButtonText, Qt::red);

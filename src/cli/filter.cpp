@@ -87,14 +87,16 @@ FilterResult RunFilter(const std::vector<std::string>& args, std::string_view in
         arguments.push_back(std::move(encoded.bytes));
     }
 
-    std::string text(input);
+    std::string converted;  // the input in Shift_JIS with CR LF, when it came as UTF-8
+    std::string_view text = input;
     bool unixLines = false;
     if (inv->utf8) {
         cp932::Encoded encoded = FromUtf8(input, error);
         if (!error.empty()) return {1, {}, error};
         if (encoded.error) return CannotConvert(*encoded.error);
         unixLines = UsesBareLineFeeds(encoded.bytes);
-        text = unixLines ? ReplaceAllText(encoded.bytes, "\n", "\r\n") : std::move(encoded.bytes);
+        converted = unixLines ? ReplaceAllText(encoded.bytes, "\n", "\r\n") : std::move(encoded.bytes);
+        text = converted;
     }
 
     CommandOutcome outcome = spec->run(CommandInput{text, std::move(arguments), *inv});

@@ -1,6 +1,7 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
-#include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,6 @@
 
 int main(int argc, char* argv[]) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::ios::sync_with_stdio(false);
     std::string input;
     const bool wantsInput = [&] {
         for (const std::string& a : args) {
@@ -17,7 +17,16 @@ int main(int argc, char* argv[]) {
         return !args.empty();
     }();
     if (wantsInput) {
-        input.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        struct stat info {};
+        if (::fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode)) {
+            input.reserve(static_cast<std::size_t>(info.st_size));
+        }
+        char buffer[1 << 16];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, stdin)) input.append(buffer, n);
+        if (std::ferror(stdin)) {
+            std::fputs("tabiro-text: cannot read standard input\n", stderr);
+            return 1;
+        }
     }
     const tabiro::cli::FilterResult result = tabiro::cli::RunFilter(args, input);
     std::fwrite(result.out.data(), 1, result.out.size(), stdout);

@@ -111,18 +111,14 @@ bool StartsSearchDoubleByte(std::string_view text, std::size_t i) {
 std::size_t SjisPos(std::string_view text, std::string_view pattern, std::size_t skip) {
     if (pattern.empty() || text.empty()) return 0;
     std::size_t found = 0;
-    std::size_t result = 0;
-    const unsigned char first = At(pattern, 0);
-    WalkSearchChars(text, 0, [&](std::size_t i, std::size_t) {
-        if (At(text, i) == first && text.substr(i, pattern.size()) == pattern) {
-            if (++found > skip) {
-                result = i + 1;
-                return false;
-            }
-        }
-        return true;
-    });
-    return result;
+    std::size_t walk = 0;  // the next character start not yet passed
+    for (std::size_t cand = text.find(pattern); cand != std::string_view::npos;
+         cand = text.find(pattern, cand + 1)) {
+        while (walk < cand) walk += SearchWidth(text, walk);
+        if (walk != cand) continue;  // a second byte
+        if (++found > skip) return cand + 1;
+    }
+    return 0;
 }
 
 std::size_t SjisPosNoCase(std::string_view text, std::string_view pattern) {

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the system packages the build needs (when missing), configures and builds.
+# usage: scripts/setup.sh BUILD_DIR [CMAKE_OPTIONS...]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=$1
+shift
+
+packages=(
+    build-essential cmake ninja-build pkg-config
+    qt6-base-dev libgl-dev libgtest-dev
+    fonts-ipafont-gothic
+)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    sudo_cmd=()
+    [[ $(id -u) == 0 ]] || sudo_cmd=(sudo)
+    "${sudo_cmd[@]}" apt-get update -q
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S "$top" -B "$build_dir" -G Ninja "$@"
+cmake --build "$build_dir"
