@@ -28,7 +28,9 @@ QString WithTrailingSlash(QString folder) {
     return folder;
 }
 
-std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(path.toStdString()); }
+std::filesystem::path FsPath(const QString& path) {
+    return std::filesystem::path(path.toStdString());
+}
 
 QFont WindowFont(int pointSize) {
     // The Japanese UI font, with the free font of the same metrics where it is missing.
@@ -45,9 +47,8 @@ bool ShiftAndCtrlHeld() {
 TAffiliate::TAffiliate(const QString& programFolder, QWidget* parent)
     : QMainWindow(parent),
       ui_(std::make_unique<Ui::TAffiliate>()),
-      programFolder_(WithTrailingSlash(programFolder.isEmpty()
-                                           ? QCoreApplication::applicationDirPath()
-                                           : programFolder)),
+      programFolder_(WithTrailingSlash(
+          programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder)),
       history_(FsPath(programFolder_ + QStringLiteral("UndoRedo"))),
       backup_(FsPath(programFolder_ + QStringLiteral("Backup"))) {
     ui_->setupUi(this);
@@ -125,7 +126,8 @@ void TAffiliate::FormCreate() {
     CentreOnWorkArea();
 
     version_ = ComputeProgramVersion(BuiltFileVersion());
-    setWindowTitle(windowTitle() + QStringLiteral(" Ver ") + QString::fromStdString(version_.label));
+    setWindowTitle(windowTitle() + QStringLiteral(" Ver ") +
+                   QString::fromStdString(version_.label));
 
     ReadSettings();
     const int pointSize = ValInt(ui_->cmbSize->currentText().toStdString());

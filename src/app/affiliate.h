@@ -25,7 +25,7 @@ class MemoEdit;
 class TAffiliate : public QMainWindow {
     Q_OBJECT
 
-public:
+  public:
     // `programFolder` is where the history, backups and settings live: the executable's folder
     // unless a test gives a scratch folder. Ends in "/".
     explicit TAffiliate(const QString& programFolder = {}, QWidget* parent = nullptr);
@@ -37,7 +37,7 @@ public:
     int SearchPosition() const { return searchPosition_; }
     MemoEdit* Memo() const;
 
-public slots:
+  public slots:
     void cmd_ADDClick();
     void cmd_DELClick();
     void cmd_KUClick();
@@ -49,10 +49,10 @@ public slots:
     void mnuENDClick();
     void mnuReadMeClick();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void FormCreate();
     void SetUpControls();
     void ConnectHandlers();

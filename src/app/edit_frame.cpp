@@ -13,11 +13,11 @@ std::optional<std::string> TAffiliate::ReadText() {
     cp932::Encoded encoded = ui_->MemoX->Bytes();
     if (encoded.error) {
         const cp932::Unencodable& bad = *encoded.error;
-        platform::ShowMessage(
-            this, QString::fromStdString(cp932::DescribeForMessage(bad.codePoint)) +
-                      QStringLiteral(" は Shift_JIS にできない文字です（%1 行目）。\n"
-                                     "この文字を直してからもう一度実行してください。")
-                          .arg(bad.line));
+        platform::ShowMessage(this,
+                              QString::fromStdString(cp932::DescribeForMessage(bad.codePoint)) +
+                                  QStringLiteral(" は Shift_JIS にできない文字です（%1 行目）。\n"
+                                                 "この文字を直してからもう一度実行してください。")
+                                      .arg(bad.line));
         return std::nullopt;
     }
     return std::move(encoded.bytes);
@@ -31,8 +31,7 @@ void TAffiliate::BeginEdit(std::string_view text) {
 
 void TAffiliate::WriteBack(std::string_view text) { ui_->MemoX->SetBytes(text); }
 
-void TAffiliate::RunWholeTextCommand(
-    const std::function<std::string(std::string_view)>& rewrite) {
+void TAffiliate::RunWholeTextCommand(const std::function<std::string(std::string_view)>& rewrite) {
     const std::optional<std::string> text = ReadText();
     if (!text) return;
     BeginEdit(*text);

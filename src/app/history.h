@@ -10,7 +10,7 @@
 namespace tabiro {
 
 class HistoryStore {
-public:
+  public:
     explicit HistoryStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
     std::filesystem::path SnapshotPath(int n) const;
@@ -26,7 +26,7 @@ public:
     // The largest k such that snapshots 1 to k all exist; 0 when snapshot 1 is missing.
     int RestorablePosition() const;
 
-private:
+  private:
     bool SnapshotExists(int n) const;
     std::filesystem::path folder_;
 };
@@ -50,7 +50,7 @@ HistoryButtonStates HistoryButtons(int position, int fileCount);
 
 // The ten backup generations, 0 the newest.
 class BackupRotation {
-public:
+  public:
     static constexpr int kGenerations = 10;
     explicit BackupRotation(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
@@ -60,7 +60,7 @@ public:
     // An empty text changes nothing.
     void Save(std::string_view text) const;
 
-private:
+  private:
     std::filesystem::path folder_;
 };
 

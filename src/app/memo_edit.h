@@ -13,7 +13,7 @@ namespace tabiro {
 class MemoEdit : public QPlainTextEdit {
     Q_OBJECT
 
-public:
+  public:
     explicit MemoEdit(QWidget* parent = nullptr);
 
     // The text as Shift_JIS bytes, or the first character that code page 932 cannot hold.
@@ -36,15 +36,15 @@ public:
     // The insertion is not kept in the text area's own undo.
     void InsertAtCaret(std::string_view bytes);
 
-signals:
+  signals:
     // The Enter key, before the line break goes into the text.
     void enterPressed();
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
 
-private:
+  private:
     QString RawText() const;
 };
 

@@ -35,9 +35,12 @@ void PaintBackground(QWidget* control, const QPalette& palette) {
 bool IsKeyDown(Key key) {
     if (g_keyOverride) {
         switch (key) {
-            case Key::Shift: return g_keyOverride->shift;
-            case Key::Ctrl: return g_keyOverride->ctrl;
-            case Key::MiddleButton: return g_keyOverride->middle;
+            case Key::Shift:
+                return g_keyOverride->shift;
+            case Key::Ctrl:
+                return g_keyOverride->ctrl;
+            case Key::MiddleButton:
+                return g_keyOverride->middle;
         }
     }
     switch (key) {

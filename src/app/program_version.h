@@ -8,10 +8,10 @@
 namespace tabiro {
 
 struct ProgramVersionInfo {
-    float value = 0;          // ProgramVersion: for comparisons with the server's number
-    std::string decimal;      // the float's exact value to 15 significant digits
-    std::string text;         // ProgramVersionText, three decimals: "1.020"
-    std::string label;        // ProgramVersionLabel, shown in the caption: "1.02"
+    float value = 0;      // ProgramVersion: for comparisons with the server's number
+    std::string decimal;  // the float's exact value to 15 significant digits
+    std::string text;     // ProgramVersionText, three decimals: "1.020"
+    std::string label;    // ProgramVersionLabel, shown in the caption: "1.02"
 };
 
 ProgramVersionInfo ComputeProgramVersion(std::string_view fileVersion);

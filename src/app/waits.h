@@ -4,8 +4,8 @@
 namespace tabiro::waits {
 
 struct Waits {
-    int flashOnMs = 400;    // FlashControl: coloured
-    int flashOffMs = 200;   // FlashControl: own colour again
+    int flashOnMs = 400;   // FlashControl: coloured
+    int flashOffMs = 200;  // FlashControl: own colour again
     int dropBlinkOnMs = 200;
     int dropBlinkOffMs = 100;
     int startTimerMs = 1000;

@@ -33,7 +33,8 @@ FilterResult UsageError(const std::string& message) {
 FilterResult CannotConvert(const cp932::Unencodable& bad) {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(bad.codePoint));
-    return {1, {},
+    return {1,
+            {},
             "tabiro-text: " + std::string(code) + " at line " + std::to_string(bad.line) +
                 ", column " + std::to_string(bad.column) + " has no Shift_JIS form\n"};
 }
@@ -95,7 +96,8 @@ FilterResult RunFilter(const std::vector<std::string>& args, std::string_view in
         if (!error.empty()) return {1, {}, error};
         if (encoded.error) return CannotConvert(*encoded.error);
         unixLines = UsesBareLineFeeds(encoded.bytes);
-        converted = unixLines ? ReplaceAllText(encoded.bytes, "\n", "\r\n") : std::move(encoded.bytes);
+        converted =
+            unixLines ? ReplaceAllText(encoded.bytes, "\n", "\r\n") : std::move(encoded.bytes);
         text = converted;
     }
 

@@ -19,7 +19,8 @@ std::optional<Selection> ParseSelection(std::string_view text) {
     std::size_t colon = text.find(':');
     if (colon == std::string_view::npos) return std::nullopt;
     Selection sel;
-    if (!ParseSize(text.substr(0, colon), sel.start) || !ParseSize(text.substr(colon + 1), sel.length)) {
+    if (!ParseSize(text.substr(0, colon), sel.start) ||
+        !ParseSize(text.substr(colon + 1), sel.length)) {
         return std::nullopt;
     }
     return sel;

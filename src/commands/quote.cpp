@@ -9,7 +9,7 @@ namespace tabiro {
 namespace {
 
 constexpr std::string_view kHalfWidthMark = "> ";
-constexpr std::string_view kFullWidthMark = "\x81\x84";         // ＞
+constexpr std::string_view kFullWidthMark = "\x81\x84";        // ＞
 constexpr std::string_view kFullWidthMarkSpace = "\x81\x84 ";  // ＞ and a half-width space
 
 // 様, お世話になって, おはようございます, こんにちは, こんばんは

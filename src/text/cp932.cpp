@@ -23,7 +23,7 @@ constexpr bool IsTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b
 
 // Converts one character with glibc's iconv; empty when it has no conversion.
 class Converter {
-public:
+  public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
     ~Converter() {
         if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
@@ -47,7 +47,7 @@ public:
         return std::string(buffer.data(), buffer.size() - outLeft);
     }
 
-private:
+  private:
     iconv_t cd_;
 };
 
@@ -58,10 +58,10 @@ char16_t FromUtf16Be(const std::string& s) {
 }
 
 struct Tables {
-    std::array<char16_t, 256> single{};            // 0: no character of its own
+    std::array<char16_t, 256> single{};                              // 0: no character of its own
     std::vector<char16_t> pair = std::vector<char16_t>(0x10000, 0);  // by (lead << 8) | trail
     std::vector<std::uint16_t> code = std::vector<std::uint16_t>(0x10000, kNone);  // by unit
-    std::vector<std::uint16_t> duplicates;         // code of stand-in kDuplicateBase + n
+    std::vector<std::uint16_t> duplicates;  // code of stand-in kDuplicateBase + n
 
     Tables() {
         Converter decoder("UTF-16BE", "CP932");
@@ -102,7 +102,8 @@ struct Tables {
         code[kDeletePicture] = 0x7F;
         code[u'\t'] = '\t';
         for (int b = 0; b < 0x100; ++b) code[kInvalidByteBase + b] = static_cast<std::uint16_t>(b);
-        for (std::size_t n = 0; n < duplicates.size(); ++n) code[kDuplicateBase + n] = duplicates[n];
+        for (std::size_t n = 0; n < duplicates.size(); ++n)
+            code[kDuplicateBase + n] = duplicates[n];
     }
 };
 
@@ -119,7 +120,8 @@ struct Unit {
 
 Unit DecodeAt(const Tables& t, std::string_view bytes, std::size_t i, LineBreaks breaks) {
     auto b = static_cast<unsigned char>(bytes[i]);
-    if (b == '\r' && breaks == LineBreaks::TextArea && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+    if (b == '\r' && breaks == LineBreaks::TextArea && i + 1 < bytes.size() &&
+        bytes[i + 1] == '\n') {
         return {u'\n', 2};
     }
     if (breaks == LineBreaks::AsIs && (b == '\r' || b == '\n')) return {b, 1};

@@ -9,7 +9,7 @@ namespace tabiro {
 
 // Takes one line at a time from the front of a text, without copying it.
 class LineWalk {
-public:
+  public:
     explicit LineWalk(std::string_view text) : rest_(text) {}
 
     bool Next(std::string_view& line) {
@@ -25,7 +25,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::string_view rest_;
 };
 

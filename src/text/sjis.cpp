@@ -64,8 +64,8 @@ std::size_t FindAtCharStart(std::string_view rest, std::string_view find) {
 }
 
 template <typename Locate>
-std::string ReplaceLoop(std::string_view text, std::string_view find,
-                        std::string_view replacement, Locate&& locate) {
+std::string ReplaceLoop(std::string_view text, std::string_view find, std::string_view replacement,
+                        Locate&& locate) {
     if (find.empty()) return std::string(text);
     std::string out;
     out.reserve(text.size());
@@ -93,7 +93,7 @@ constexpr std::array<unsigned char, 256> kLowerAscii = [] {
 unsigned LowerDoubleByte(unsigned code) {
     if (code >= 0x8260 && code <= 0x8279) return code + 0x21;  // full-width Latin
     if (code >= 0x839F && code <= 0x83B6) return code + 0x20;  // Greek
-    if (code >= 0x8440 && code <= 0x8460) {                   // Cyrillic; 0x847F is no letter
+    if (code >= 0x8440 && code <= 0x8460) {                    // Cyrillic; 0x847F is no letter
         unsigned index = code - 0x8440;
         return index < 15 ? 0x8470 + index : 0x8471 + index;
     }
@@ -226,8 +226,13 @@ std::string ReplaceAllNoCase(std::string_view text, std::string_view find,
 
 std::string ExpandEscapes(std::string_view text) {
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kEscapes{{
-        {"\\a", "\a"}, {"\\b", "\b"}, {"\\f", "\f"}, {"\\v", "\v"},
-        {"\\r", "\r"}, {"\\n", "\n"}, {"\\t", "\t"},
+        {"\\a", "\a"},
+        {"\\b", "\b"},
+        {"\\f", "\f"},
+        {"\\v", "\v"},
+        {"\\r", "\r"},
+        {"\\n", "\n"},
+        {"\\t", "\t"},
     }};
     std::string out(text);
     for (const auto& [escape, control] : kEscapes) {
@@ -243,8 +248,8 @@ std::string FormatNumber(std::string_view pattern, std::string_view number) {
     std::string_view intPattern = pattern.substr(0, patternDot);
     std::string_view intDigits = number.substr(0, numberDot);
 
-    std::size_t places = static_cast<std::size_t>(
-        std::count(intPattern.begin(), intPattern.end(), '#'));
+    std::size_t places =
+        static_cast<std::size_t>(std::count(intPattern.begin(), intPattern.end(), '#'));
     std::string out(intDigits.substr(intDigits.size() > places ? intDigits.size() - places : 0));
 
     if (patternDot != std::string_view::npos && numberDot != std::string_view::npos) {

@@ -12,10 +12,11 @@ namespace tabiro {
 namespace {
 
 class ScratchFolder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() /
-                ("tabiro-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                ("tabiro-" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                  "-" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_);
@@ -113,7 +114,8 @@ TEST_F(BackupRotationTest, KeepsTenGenerationsNewestFirst) {
     BackupRotation backup(root_);
     for (int i = 0; i < 12; ++i) backup.Save("text " + std::to_string(i));
     for (int g = 0; g < 10; ++g) {
-        EXPECT_EQ(Read("Preservation" + std::to_string(g) + ".txt"), "text " + std::to_string(11 - g));
+        EXPECT_EQ(Read("Preservation" + std::to_string(g) + ".txt"),
+                  "text " + std::to_string(11 - g));
     }
     EXPECT_FALSE(Has("Preservation10.txt"));
 }

@@ -26,7 +26,7 @@ namespace tabiro {
 namespace {
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() /
                   ("tabiro-window-" + std::to_string(::getpid()) + "-" +
@@ -79,13 +79,15 @@ TEST_F(WindowTest, PasteQuoteUndoAndRedoThroughTheSnapshotFiles) {
 
     Paste(QStringLiteral("山田様\r\nお元気ですか\r\n\r\n本文"));
     const std::string pasted = MemoBytes();
-    ASSERT_EQ(pasted, "\x8E\x52\x93\x63\x97\x6C\r\n\x82\xA8\x8C\xB3\x8B\x43\x82\xC5\x82\xB7\x82\xA9"
-                      "\r\n\r\n\x96\x7B\x95\xB6");
+    ASSERT_EQ(pasted,
+              "\x8E\x52\x93\x63\x97\x6C\r\n\x82\xA8\x8C\xB3\x8B\x43\x82\xC5\x82\xB7\x82\xA9"
+              "\r\n\r\n\x96\x7B\x95\xB6");
 
     ButtonNamed(QStringLiteral("> 追加"))->click();
     const std::string quoted = MemoBytes();
-    EXPECT_EQ(quoted, "\x8E\x52\x93\x63\x97\x6C\r\n> \x82\xA8\x8C\xB3\x8B\x43\x82\xC5\x82\xB7\x82\xA9"
-                      "\r\n> \r\n> \x96\x7B\x95\xB6\r\n");
+    EXPECT_EQ(quoted,
+              "\x8E\x52\x93\x63\x97\x6C\r\n> \x82\xA8\x8C\xB3\x8B\x43\x82\xC5\x82\xB7\x82\xA9"
+              "\r\n> \r\n> \x96\x7B\x95\xB6\r\n");
     EXPECT_EQ(window.HistoryPosition(), 1);
     EXPECT_EQ(Snapshot(1), pasted);
     EXPECT_EQ(window.Memo()->textCursor().position(), 0);
@@ -133,7 +135,9 @@ TEST_F(WindowTest, QuoteMarkGoesInAtTheCaretAfterASnapshot) {
     window.Memo()->SelectBytes(1, 1);
     platform::OverrideKeyStateForTesting(platform::KeyState{true, true, false});
     ButtonNamed(QStringLiteral("> "))->click();
-    EXPECT_EQ(MemoBytes(), "a\x81\x84" "c");
+    EXPECT_EQ(MemoBytes(),
+              "a\x81\x84"
+              "c");
     EXPECT_EQ(Snapshot(1), "abc");
     EXPECT_EQ(window.Memo()->Selection().start, 3u);
     EXPECT_EQ(window.Memo()->Selection().length, 0u);
@@ -195,7 +199,8 @@ TEST_F(WindowTest, ClosingAsksKeepsABackupOnNoAndClosesOnYes) {
     window.Memo()->SetBytes("draft");
     platform::QueueAnswerForTesting(false);
     EXPECT_FALSE(window.close());
-    EXPECT_EQ(platform::TakeShownMessagesForTesting(), QStringList{QStringLiteral("終了しますか？")});
+    EXPECT_EQ(platform::TakeShownMessagesForTesting(),
+              QStringList{QStringLiteral("終了しますか？")});
     EXPECT_EQ(ReadWholeFile(folder_ / "Backup" / "Preservation0.txt"), "draft");
     EXPECT_EQ(MemoBytes(), "draft");
 
@@ -206,6 +211,34 @@ TEST_F(WindowTest, ClosingAsksKeepsABackupOnNoAndClosesOnYes) {
     platform::OverrideKeyStateForTesting(platform::KeyState{true, true, false});
     EXPECT_TRUE(window.close());
     EXPECT_TRUE(platform::TakeShownMessagesForTesting().size() == 1);  // only the Yes above
+}
+
+// Records the background colour of each paint of a control.
+class PaintRecorder : public QObject {
+  public:
+    QList<QColor> colours;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            colours << static_cast<QWidget*>(watched)->palette().color(QPalette::Base);
+        }
+        return false;
+    }
+};
+
+TEST_F(WindowTest, FlashControlBlinksTwiceAndGivesTheFocus) {
+    TAffiliate& window = Open();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    auto* field = Control<QLineEdit>("txt_SOUSE1");
+    const QColor own = field->palette().color(QPalette::Base);
+    PaintRecorder recorder;
+    field->installEventFilter(&recorder);
+    platform::FlashControl(Qt::yellow, field);
+    field->removeEventFilter(&recorder);
+    EXPECT_EQ(recorder.colours, (QList<QColor>{Qt::yellow, own, Qt::yellow, own, own}));
+    EXPECT_EQ(field->palette().color(QPalette::Base), own);
+    EXPECT_EQ(QApplication::focusWidget(), field);
 }
 
 TEST_F(WindowTest, CaptionCarriesTheVersionLabel) {
@@ -227,23 +260,53 @@ TEST_F(WindowTest, PanelHasEveryControlReadableAndApart) {
     EXPECT_EQ(window.Memo()->lineWrapMode(), QPlainTextEdit::NoWrap);
 
     const std::pair<const char*, const char*> captions[] = {
-        {"cmd_ADD", "> 追加"},       {"cmd_DEL", "> 削除"},         {"cmd_KU", "> "},
-        {"chk_AddAll", "空白も含む"}, {"cmd_ADDx", "+? ADD"},        {"cmdCut", "Cut"},
-        {"cmdArrangesCopies", "Copy"}, {"cmd_ADDy", "ADD +?"},      {"cmdPTAB", "+TAB"},
-        {"cmdMTAB", "-TAB"},         {"cmd_Copy", "コピー"},        {"cmd_Pest", "貼り付"},
-        {"cmd_Clear", "全クリヤー"}, {"BitBtn1", "メモ帳起動"},     {"cmd_CopyMail", "メールを抜粋"},
-        {"cmd_CopyURL", "URLを抜粋"}, {"cmdZenHan", "全角→半角"},   {"cmd_Mask", "マスク文字"},
-        {"cmd_URLEncode", "URLEnc"}, {"cmdURLDecode", "URLDec"},    {"cmdTagUrlEnc", "TagUrlEnc"},
-        {"cmdUrlEnc", "UrlEnc"},     {"cmdUrlDec", "UrlDec"},       {"cmdToBase64", "To Base64"},
-        {"cmdFromBase64", "From Base64"}, {"cmdToEUCJP", "To EUCJP"}, {"cmdFromEUCJP", "From EUCJP"},
-        {"cmd_DelGyoContains", "を含む行を削除"}, {"cmd_DelGyoIzen", "を含む行の以前削除"},
-        {"cmd_DelGyoBubun", "を含む行の以後削除"}, {"cmdEndDel", "の文字を削除"},
-        {"cmd_CdChange", "に変換する"}, {"cmd_TxtCount", "の文字をカウント"},
-        {"cmdCountUp", "含む数値をカウント↑"}, {"cmdCountDw", "↓"}, {"cmdScan", "検索"},
-        {"chkNoOperator", "比較演算子はカウント無し"}, {"chkCRLF", "改行"}, {"cmdAisatu", "時間帯挨拶"},
-        {"cmdSama", "　様"}, {"cmdGokounyuu", "ご購入..."}, {"cmdE_to", "え～と、"},
-        {"cmdU_n", "う～ん"}, {"cmdOsewani", "お世話に.."}, {"cmdArigato", "ありがとう.."},
-        {"cmdToIukoto", "と言う事で.."}, {"cmdYorosiku", "よろしくお願.."},
+        {"cmd_ADD", "> 追加"},
+        {"cmd_DEL", "> 削除"},
+        {"cmd_KU", "> "},
+        {"chk_AddAll", "空白も含む"},
+        {"cmd_ADDx", "+? ADD"},
+        {"cmdCut", "Cut"},
+        {"cmdArrangesCopies", "Copy"},
+        {"cmd_ADDy", "ADD +?"},
+        {"cmdPTAB", "+TAB"},
+        {"cmdMTAB", "-TAB"},
+        {"cmd_Copy", "コピー"},
+        {"cmd_Pest", "貼り付"},
+        {"cmd_Clear", "全クリヤー"},
+        {"BitBtn1", "メモ帳起動"},
+        {"cmd_CopyMail", "メールを抜粋"},
+        {"cmd_CopyURL", "URLを抜粋"},
+        {"cmdZenHan", "全角→半角"},
+        {"cmd_Mask", "マスク文字"},
+        {"cmd_URLEncode", "URLEnc"},
+        {"cmdURLDecode", "URLDec"},
+        {"cmdTagUrlEnc", "TagUrlEnc"},
+        {"cmdUrlEnc", "UrlEnc"},
+        {"cmdUrlDec", "UrlDec"},
+        {"cmdToBase64", "To Base64"},
+        {"cmdFromBase64", "From Base64"},
+        {"cmdToEUCJP", "To EUCJP"},
+        {"cmdFromEUCJP", "From EUCJP"},
+        {"cmd_DelGyoContains", "を含む行を削除"},
+        {"cmd_DelGyoIzen", "を含む行の以前削除"},
+        {"cmd_DelGyoBubun", "を含む行の以後削除"},
+        {"cmdEndDel", "の文字を削除"},
+        {"cmd_CdChange", "に変換する"},
+        {"cmd_TxtCount", "の文字をカウント"},
+        {"cmdCountUp", "含む数値をカウント↑"},
+        {"cmdCountDw", "↓"},
+        {"cmdScan", "検索"},
+        {"chkNoOperator", "比較演算子はカウント無し"},
+        {"chkCRLF", "改行"},
+        {"cmdAisatu", "時間帯挨拶"},
+        {"cmdSama", "　様"},
+        {"cmdGokounyuu", "ご購入..."},
+        {"cmdE_to", "え～と、"},
+        {"cmdU_n", "う～ん"},
+        {"cmdOsewani", "お世話に.."},
+        {"cmdArigato", "ありがとう.."},
+        {"cmdToIukoto", "と言う事で.."},
+        {"cmdYorosiku", "よろしくお願.."},
     };
     for (const auto& [name, caption] : captions) {
         auto* button = Control<QAbstractButton>(name);
@@ -259,12 +322,28 @@ TEST_F(WindowTest, PanelHasEveryControlReadableAndApart) {
         Control<QLineEdit>(("txt_SOUSE" + row).c_str());
         Control<QLineEdit>(("txt_CHANGE" + row).c_str());
     }
-    for (const char* name : {"cmdKao1", "cmdKao6", "txt_ADDx", "txt_ADDy", "txt_DelGyoContains",
-                             "txt_DelGyoBubun", "txt_EndDel", "txt_CdChangeCondition",
-                             "txt_CdChangeMoto", "txt_CdChange1", "txt_CdChange2", "chk_CdChange2",
-                             "txt_TxtCount", "txt_ChangeInc", "txtScan", "lblMojiSU",
-                             "chkEscMojiSU", "txtGetColor", "txtSetColor", "txtURLDECENC",
-                             "cmbSize", "cmd_GetFile"}) {
+    for (const char* name : {"cmdKao1",
+                             "cmdKao6",
+                             "txt_ADDx",
+                             "txt_ADDy",
+                             "txt_DelGyoContains",
+                             "txt_DelGyoBubun",
+                             "txt_EndDel",
+                             "txt_CdChangeCondition",
+                             "txt_CdChangeMoto",
+                             "txt_CdChange1",
+                             "txt_CdChange2",
+                             "chk_CdChange2",
+                             "txt_TxtCount",
+                             "txt_ChangeInc",
+                             "txtScan",
+                             "lblMojiSU",
+                             "chkEscMojiSU",
+                             "txtGetColor",
+                             "txtSetColor",
+                             "txtURLDECENC",
+                             "cmbSize",
+                             "cmd_GetFile"}) {
         Control<QWidget>(name);
     }
     EXPECT_EQ(Control<QLineEdit>("txt_ChangeInc")->text(), "2");
@@ -313,8 +392,8 @@ TEST_F(WindowTest, PanelHasEveryControlReadableAndApart) {
     QStringList titles;
     for (QAction* action : window.menuBar()->actions()) titles << action->text();
     EXPECT_EQ(titles, menus);
-    for (const char* timer : {"tmrStart", "tmr_SetFocus", "tmrEventCheck", "tmrNewVerDLQS",
-                              "tmrVerCheck2"}) {
+    for (const char* timer :
+         {"tmrStart", "tmr_SetFocus", "tmrEventCheck", "tmrNewVerDLQS", "tmrVerCheck2"}) {
         EXPECT_NE(window.findChild<QObject*>(QString::fromLatin1(timer)), nullptr) << timer;
     }
 }

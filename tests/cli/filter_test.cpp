@@ -7,12 +7,14 @@ namespace {
 
 TEST(Filter, QuotesAndUnquotesShiftJisText) {
     // 山田様 / こんにちは / 本文
-    const std::string text = "\x8E\x52\x93\x63\x97\x6C\r\n\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD\r\n"
-                             "\x96\x7B\x95\xB6\r\n";
+    const std::string text =
+        "\x8E\x52\x93\x63\x97\x6C\r\n\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD\r\n"
+        "\x96\x7B\x95\xB6\r\n";
     FilterResult quoted = RunFilter({"quote"}, text);
     EXPECT_EQ(quoted.exitCode, 0);
-    EXPECT_EQ(quoted.out, "\x8E\x52\x93\x63\x97\x6C\r\n\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD\r\n"
-                          "> \x96\x7B\x95\xB6\r\n");
+    EXPECT_EQ(quoted.out,
+              "\x8E\x52\x93\x63\x97\x6C\r\n\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD\r\n"
+              "> \x96\x7B\x95\xB6\r\n");
     EXPECT_EQ(RunFilter({"unquote"}, quoted.out).out, text);
     EXPECT_EQ(RunFilter({"quote", "--no-blank"}, "a\r\n\r\nb").out, "> a\r\n\r\n> b\r\n");
     EXPECT_EQ(RunFilter({"quote"}, "a\r\n\r\nb").out, "> a\r\n> \r\n> b\r\n");
@@ -36,9 +38,11 @@ TEST(Filter, ReportsWhatCannotBeConverted) {
 }
 
 TEST(Filter, WrongUsageExitsWithTwo) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{}, {"nonsense"}, {"quote", "extra"}, {"quote", "--bogus"},
-          {"quote", "--sel", "x"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{},
+                                                 {"nonsense"},
+                                                 {"quote", "extra"},
+                                                 {"quote", "--bogus"},
+                                                 {"quote", "--sel", "x"}}) {
         FilterResult result = RunFilter(args, "a");
         EXPECT_EQ(result.exitCode, 2) << (args.empty() ? "" : args[0]);
         EXPECT_TRUE(result.out.empty());

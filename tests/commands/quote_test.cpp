@@ -25,7 +25,8 @@ TEST(QuoteLines, QuotesEveryLineButGreetings) {
         {"only a blank line, off", "\r\n", false, "\r\n"},
         {"spaces are not blank", "   ", false, ">    \r\n"},
         {"quoted again", "> a", true, "> > a\r\n"},
-        // 山田様 / いつもお世話になっております / 皆さん、こんにちは stay; お世話になります is quoted
+        // 山田様 / いつもお世話になっております / 皆さん、こんにちは stay; お世話になります is
+        // quoted
         {"name with 様", "\x8E\x52\x93\x63\x97\x6C", true, "\x8E\x52\x93\x63\x97\x6C\r\n"},
         {"courtesy formula",
          "\x82\xA2\x82\xC2\x82\xE0\x82\xA8\x90\xA2\x98\x62\x82\xC9\x82\xC8\x82\xC1\x82\xC4\x82\xA8"
@@ -33,8 +34,8 @@ TEST(QuoteLines, QuotesEveryLineButGreetings) {
          true,
          "\x82\xA2\x82\xC2\x82\xE0\x82\xA8\x90\xA2\x98\x62\x82\xC9\x82\xC8\x82\xC1\x82\xC4\x82\xA8"
          "\x82\xE8\x82\xDC\x82\xB7\r\n"},
-        {"greeting", "\x8A\x46\x82\xB3\x82\xF1\x81\x41\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD", true,
-         "\x8A\x46\x82\xB3\x82\xF1\x81\x41\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD\r\n"},
+        {"greeting", "\x8A\x46\x82\xB3\x82\xF1\x81\x41\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD",
+         true, "\x8A\x46\x82\xB3\x82\xF1\x81\x41\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD\r\n"},
         {"other courtesy wording is quoted",
          "\x82\xA8\x90\xA2\x98\x62\x82\xC9\x82\xC8\x82\xE8\x82\xDC\x82\xB7", true,
          "> \x82\xA8\x90\xA2\x98\x62\x82\xC9\x82\xC8\x82\xE8\x82\xDC\x82\xB7\r\n"},
@@ -52,7 +53,10 @@ TEST(UnquoteLines, TakesOneLevelFromTheStartOfEachLine) {
         {">a", "a\r\n"},
         {">", "\r\n"},
         {"> ", "\r\n"},
-        {"\x81\x84" "a", "\x81\x84" "a\r\n"},
+        {"\x81\x84"
+         "a",
+         "\x81\x84"
+         "a\r\n"},
         {" > a", " > a\r\n"},
         {"a", "a\r\n"},
         {"> a\r\n\r\n> b\r\n", "a\r\n\r\nb\r\n"},

@@ -72,7 +72,9 @@ TEST(Cp932Codec, TakesTheUsualVariantsAndRefusesTheRest) {
 }
 
 TEST(Cp932Codec, ConvertsSelectionOffsetsBothWays) {
-    const std::string bytes = "\x82\xA0" "b\r\n\x80x";  // あb CR LF <0x80> x
+    const std::string bytes =
+        "\x82\xA0"
+        "b\r\n\x80x";  // あb CR LF <0x80> x
     const std::u16string text = Decode(bytes);
     ASSERT_EQ(text, u"\u3042b\n\uF780x");
     const std::size_t expected[] = {0, 2, 3, 5, 6, 7};

@@ -20,12 +20,21 @@ struct PosCase {
 TEST(SjisPos, FindsOccurrencesOnlyWhereACharacterBegins) {
     const PosCase cases[] = {
         {"half-width katakana is no lead byte", "\xB1", "\xB1", 0, 1},
-        {"second byte of a double-byte character", "\x82\xA0" "A", "\xA0", 0, 0},
-        {"letter after a double-byte character", "\x82\xA0" "A", "A", 0, 3},
+        {"second byte of a double-byte character",
+         "\x82\xA0"
+         "A",
+         "\xA0", 0, 0},
+        {"letter after a double-byte character",
+         "\x82\xA0"
+         "A",
+         "A", 0, 3},
         {"overlapping, first", "aaa", "aa", 0, 1},
         {"overlapping, second", "aaa", "aa", 1, 2},
         {"overlapping, none left", "aaa", "aa", 2, 0},
-        {"0xF0 is no lead byte for the search", "\xF0" "A", "A", 0, 2},
+        {"0xF0 is no lead byte for the search",
+         "\xF0"
+         "A",
+         "A", 0, 2},
         {"empty pattern", "abc", "", 0, 0},
         {"empty text", "", "a", 0, 0},
         {"pattern longer than the rest", "ab", "abc", 0, 0},
@@ -44,7 +53,10 @@ TEST(SjisPosNoCase, FoldsOnlyLettersThatStandAlone) {
     // ア (0x83 0x41) must not find ヂ (0x83 0x61), in either direction.
     EXPECT_EQ(SjisPosNoCase("\x83\x61", "\x83\x41"), 0u);
     EXPECT_EQ(SjisPosNoCase("\x83\x41", "\x83\x61"), 0u);
-    EXPECT_EQ(SjisPosNoCase("\x83\x61" "a", "A"), 3u);
+    EXPECT_EQ(SjisPosNoCase("\x83\x61"
+                            "a",
+                            "A"),
+              3u);
     EXPECT_EQ(SjisPosNoCase("", "a"), 0u);
 }
 
@@ -77,8 +89,16 @@ TEST(LeftRightStr, ClampToTheText) {
 
 TEST(ValInt, ReadsLikeTheRuntimeLibrary) {
     const std::pair<const char*, std::int32_t> cases[] = {
-        {"", 0},      {"  12abc", 12}, {"+5", 5},   {"10", 10},          {" 7pt", 7},
-        {"-3", -3},   {"abc", 0},      {"-", 0},    {"\t\r\n 8", 8},     {"4294967297", 1},
+        {"", 0},
+        {"  12abc", 12},
+        {"+5", 5},
+        {"10", 10},
+        {" 7pt", 7},
+        {"-3", -3},
+        {"abc", 0},
+        {"-", 0},
+        {"\t\r\n 8", 8},
+        {"4294967297", 1},
         {"2147483648", INT32_MIN},
     };
     for (const auto& [text, value] : cases) EXPECT_EQ(ValInt(text), value) << text;
@@ -98,8 +118,16 @@ TEST(ReplaceAllText, ReplacesLeftToRightWithoutOverlap) {
     EXPECT_EQ(ReplaceAllText("abc", "", "x"), "abc");
     EXPECT_EQ(ReplaceAllText("aaa", "a", "aa"), "aaaaaa");
     // 0xF0 0x41 is one character for the code page's table, so "A" is its second byte.
-    EXPECT_EQ(ReplaceAllText("\xF0" "A", "A", "x"), "\xF0" "A");
-    EXPECT_EQ(ReplaceAllText("\x95\x5C" "n\\n", "\\n", "\n"), "\x95\x5C" "n\n");
+    EXPECT_EQ(ReplaceAllText("\xF0"
+                             "A",
+                             "A", "x"),
+              "\xF0"
+              "A");
+    EXPECT_EQ(ReplaceAllText("\x95\x5C"
+                             "n\\n",
+                             "\\n", "\n"),
+              "\x95\x5C"
+              "n\n");
     EXPECT_EQ(ReplaceAllText("xyz", "q", "r"), "xyz");
 }
 
@@ -145,7 +173,9 @@ TEST(FormatNumber, CutsWithoutRounding) {
 }
 
 TEST(CharCount, CountsUtf16Units) {
-    EXPECT_EQ(CharCount("\x82\xA0" "a\r\n"), 4u);
+    EXPECT_EQ(CharCount("\x82\xA0"
+                        "a\r\n"),
+              4u);
     EXPECT_EQ(CharCount(""), 0u);
     EXPECT_EQ(CharCount("\xB1\xB2"), 2u);
     EXPECT_EQ(CharCount("a\x82"), 2u);  // a lone lead byte at the end counts one
