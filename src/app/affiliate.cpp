@@ -71,8 +71,13 @@ void TAffiliate::SetUpControls() {
     green.setColor(QPalette::Window, QColor(0, 128, 0));
     green.setColor(QPalette::WindowText, Qt::white);
     setPalette(green);
-    ui_->menubar->setPalette(QApplication::palette());
-    ui_->menubar->setAutoFillBackground(true);
+    // The menu keeps the desktop's colours (set role by role, or it would inherit the green).
+    QPalette menu = ui_->menubar->palette();
+    const QPalette desktop = QApplication::palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText}) {
+        menu.setColor(role, desktop.color(role));
+    }
+    ui_->menubar->setPalette(menu);
 
     QPalette red = ui_->cmd_Clear->palette();
     red.setColor(QPalette::ButtonText, Qt::red);
