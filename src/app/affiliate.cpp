@@ -125,6 +125,7 @@ void TAffiliate::ConnectHandlers() {
     connect(ui_->mnuReadMe, &QAction::triggered, this, &TAffiliate::mnuReadMeClick);
     connect(tmrStart_, &QTimer::timeout, this, &TAffiliate::tmrStartTimer);
     connect(tmrEventCheck_, &QTimer::timeout, this, &TAffiliate::tmrEventCheckTimer);
+    ConnectLineCommands();
 }
 
 void TAffiliate::FormCreate() {
@@ -237,8 +238,5 @@ void TAffiliate::FormClose() {
     QFile::remove(programFolder_ + QStringLiteral("Version.htm"));
 }
 
-void TAffiliate::ReadSettings() {}
-
-void TAffiliate::WriteSettings() {}
 
 }  // namespace tabiro

@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,7 +12,10 @@
 
 #include "app/history.h"
 #include "app/program_version.h"
+#include "commands/replacement.h"
 
+class QCheckBox;
+class QLineEdit;
 class QTimer;
 
 namespace Ui {
@@ -41,6 +45,22 @@ class TAffiliate : public QMainWindow {
     void cmd_ADDClick();
     void cmd_DELClick();
     void cmd_KUClick();
+    void cmd_ADDxClick();
+    void cmd_ADDyClick();
+    void cmdCutClick();
+    void cmdPTABClick();
+    void cmdMTABClick();
+    void cmdArrangesCopiesClick();
+    void RunReplacementRow(int row, tabiro::ReplaceDirection direction);
+    void cmd_DelGyoContainsClick();
+    void cmd_DelGyoIzenClick();
+    void cmd_DelGyoBubunClick();
+    void cmdEndDelClick();
+    void cmd_CdChangeClick();
+    void cmd_TxtCountClick();
+    void cmdCountUpClick();
+    void cmdCountDwClick();
+    void cmdScanClick();
     void cmdUndoClick();
     void cmdRedoClick();
     void tmrStartTimer();
@@ -65,7 +85,16 @@ class TAffiliate : public QMainWindow {
     std::optional<std::string> ReadText();  // nullopt after telling the user what cannot be kept
     void BeginEdit(std::string_view text);
     void WriteBack(std::string_view text);
+    // Reads the text, snapshots it (BeginEdit) and writes the rewritten text back.
     void RunWholeTextCommand(const std::function<std::string(std::string_view)>& rewrite);
+    // The same without a history snapshot.
+    void RewriteWholeText(const std::function<std::string(std::string_view)>& rewrite);
+    // The input check: an empty field shows the message and blinks; false then.
+    bool RequireField(QLineEdit* field, const QString& message);
+    // A field's text as Shift_JIS, escapes expanded when asked; nullopt after a message.
+    std::optional<std::string> FieldBytes(const QLineEdit* field, bool escapes = false);
+    void StepNumbersBy(int sign, const QString& emptyStepMessage);
+    void ConnectLineCommands();
     void InsertAtCaret(std::string_view text);
     void MemoXKeyPress();
     void SavePreservation();
@@ -84,6 +113,9 @@ class TAffiliate : public QMainWindow {
     int searchPosition_ = 0;
     int panelTickCounter_ = 0;
     std::string readMeFlag_;
+    // Field values as last read from the settings file: kept when a field now holds a character
+    // the file cannot store.
+    std::array<std::string, 35> settingsAsRead_;
 
     QTimer* tmrStart_ = nullptr;
     QTimer* tmr_SetFocus_ = nullptr;

@@ -44,9 +44,7 @@ MemoEdit::ByteSelection MemoEdit::Selection() const {
     return {start, end - start};
 }
 
-void MemoEdit::SelectBytes(std::size_t start, std::size_t length) {
-    const cp932::Encoded encoded = Bytes();
-    const std::string_view bytes = encoded.bytes;
+void MemoEdit::SelectBytes(std::string_view bytes, std::size_t start, std::size_t length) {
     QTextCursor cursor(document());
     cursor.setPosition(static_cast<int>(cp932::UnitOfByteOffset(bytes, start)));
     cursor.setPosition(static_cast<int>(cp932::UnitOfByteOffset(bytes, start + length)),

@@ -30,7 +30,8 @@ class MemoEdit : public QPlainTextEdit {
     };
     // Offsets count bytes of the Shift_JIS text, CR LF counting two.
     ByteSelection Selection() const;
-    void SelectBytes(std::size_t start, std::size_t length);
+    // Selects bytes of `text`, the text as Bytes() gave it, and scrolls them into view.
+    void SelectBytes(std::string_view text, std::size_t start, std::size_t length);
 
     // Replaces the selection (or inserts at the caret); the caret ends behind the insertion.
     // The insertion is not kept in the text area's own undo.

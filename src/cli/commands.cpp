@@ -2,20 +2,138 @@
 
 #include <array>
 
+#include "commands/conditional.h"
+#include "commands/counting.h"
+#include "commands/line_deletion.h"
+#include "commands/line_edits.h"
+#include "commands/messages.h"
 #include "commands/quote.h"
+#include "commands/replacement.h"
+#include "text/sjis.h"
 
 namespace tabiro::cli {
 namespace {
 
+using messages::kNoIncrement;
+using messages::kNoTarget;
+using messages::kNothingToConvert;
+using messages::kNothingToSearch;
+
+CommandOutcome Done(std::string text) { return {std::move(text), std::nullopt}; }
+CommandOutcome Refuse(std::string_view message) { return {{}, std::string(message)}; }
+
+std::size_t SelStart(const CommandInput& in) {
+    return in.options.selection ? in.options.selection->start : 0;
+}
+std::size_t SelLength(const CommandInput& in) {
+    return in.options.selection ? in.options.selection->length : 0;
+}
+const std::string& Arg(const CommandInput& in, std::size_t i) { return in.arguments[i]; }
+
 CommandOutcome Quote(const CommandInput& in) {
-    return {QuoteLines(in.text, in.options.keepBlank), std::nullopt};
+    return Done(QuoteLines(in.text, in.options.keepBlank));
+}
+CommandOutcome Unquote(const CommandInput& in) { return Done(UnquoteLines(in.text)); }
+
+CommandOutcome Prefix(const CommandInput& in) {
+    return Done(PrefixLines(in.text, Arg(in, 0), in.options.keepBlank));
+}
+CommandOutcome Suffix(const CommandInput& in) {
+    return Done(SuffixLines(in.text, Arg(in, 0), in.options.keepBlank));
+}
+CommandOutcome Cut(const CommandInput& in) { return Done(CutLinesAt(in.text, Arg(in, 0))); }
+CommandOutcome Indent(const CommandInput& in) {
+    return Done(IndentLines(in.text, in.Has("--spaces") ? "    " : "\t", SelStart(in),
+                            SelLength(in), in.options.keepBlank));
+}
+CommandOutcome Outdent(const CommandInput& in) {
+    return Done(OutdentLines(in.text, SelStart(in), SelLength(in)));
+}
+CommandOutcome Double(const CommandInput& in) {
+    return Done(DoubleLines(in.text, SelStart(in), SelLength(in)));
 }
 
-CommandOutcome Unquote(const CommandInput& in) { return {UnquoteLines(in.text), std::nullopt}; }
+CommandOutcome Replace(const CommandInput& in) {
+    if (Arg(in, 0).empty()) return Refuse(kNothingToConvert);
+    // Escapes are already expanded by the filter when --esc is given.
+    return Done(ApplyReplacementRow(in.text, ReplacementRow{Arg(in, 0), Arg(in, 1), false},
+                                    ReplaceDirection::Forward, in.options.ignoreCase));
+}
+
+CommandOutcome DeleteLines(const CommandInput& in) {
+    if (Arg(in, 0).empty()) return Refuse(kNothingToConvert);
+    return Done(DeleteLinesContaining(in.text, Arg(in, 0), in.options.ignoreCase,
+                                      in.options.keepBlank));
+}
+CommandOutcome CutBefore(const CommandInput& in) {
+    if (Arg(in, 0).empty()) return Refuse(kNothingToConvert);
+    return Done(CutBeforeWord(in.text, Arg(in, 0), in.Has("--drop-word"), in.options.ignoreCase,
+                              in.options.keepBlank));
+}
+CommandOutcome CutAfter(const CommandInput& in) {
+    if (Arg(in, 0).empty()) return Refuse(kNothingToConvert);
+    return Done(CutAfterWord(in.text, Arg(in, 0), in.Has("--drop-word"), in.options.ignoreCase,
+                             in.options.keepBlank));
+}
+CommandOutcome StripEnd(const CommandInput& in) {
+    if (Arg(in, 0).empty()) return Refuse(kNothingToConvert);
+    return Done(StripLineEnds(in.text, Arg(in, 0), in.options.keepBlank));
+}
+
+CommandOutcome CondReplace(const CommandInput& in) {
+    if (Arg(in, 0).empty()) return Refuse(kNothingToSearch);
+    if (Arg(in, 1).empty()) return Refuse(kNothingToConvert);
+    return Done(ConditionalReplace(in.text, Arg(in, 0), Arg(in, 1), Arg(in, 2), Arg(in, 3),
+                                   in.options.ignoreCase, in.options.keepBlank));
+}
+
+CommandOutcome Count(const CommandInput& in) {
+    if (Arg(in, 0).empty()) return Refuse(kNoTarget);
+    return Done(std::to_string(CountOccurrences(in.text, Arg(in, 0), in.options.ignoreCase)) +
+                "\n");
+}
+
+CommandOutcome Step(const CommandInput& in) {
+    if (in.text.empty()) return Refuse(kNothingToConvert);
+    if (Arg(in, 0).empty()) return Refuse(kNoIncrement);
+    return Done(StepNumbers(in.text, ValInt(Arg(in, 0)), !in.Has("--count-operators")));
+}
+
+CommandOutcome CharCountNumber(const CommandInput& in) {
+    const std::string caption = CharCountCaption(in.text, in.options.esc);
+    return Done((caption.empty() ? "0" : caption.substr(0, caption.find(' '))) + "\n");
+}
 
 const std::array kCommands{
-    CommandSpec{"quote", "quote [--no-blank]", 0, {}, Quote},
+    CommandSpec{"quote", "quote [--no-blank]", 0, {"--no-blank"}, Quote},
     CommandSpec{"unquote", "unquote", 0, {}, Unquote},
+    CommandSpec{"prefix", "prefix TEXT [--no-blank]", 1, {"--no-blank"}, Prefix},
+    CommandSpec{"suffix", "suffix TEXT [--no-blank]", 1, {"--no-blank"}, Suffix},
+    CommandSpec{"cut", "cut MARK", 1, {}, Cut},
+    CommandSpec{"indent", "indent [--spaces] [--sel START:LEN] [--no-blank]", 0,
+                {"--spaces", "--sel", "--no-blank"}, Indent},
+    CommandSpec{"outdent", "outdent [--sel START:LEN]", 0, {"--sel"}, Outdent},
+    CommandSpec{"double", "double [--sel START:LEN]", 0, {"--sel"}, Double},
+    CommandSpec{"replace", "replace SEARCH REPLACEMENT [--esc] [--ignore-case]", 2,
+                {"--esc", "--ignore-case"}, Replace},
+    CommandSpec{"delete-lines", "delete-lines WORD [--esc] [--ignore-case] [--no-blank]", 1,
+                {"--esc", "--ignore-case", "--no-blank"}, DeleteLines},
+    CommandSpec{"cut-before",
+                "cut-before WORD [--drop-word] [--esc] [--ignore-case] [--no-blank]", 1,
+                {"--drop-word", "--esc", "--ignore-case", "--no-blank"}, CutBefore},
+    CommandSpec{"cut-after", "cut-after WORD [--drop-word] [--esc] [--ignore-case] [--no-blank]",
+                1, {"--drop-word", "--esc", "--ignore-case", "--no-blank"}, CutAfter},
+    CommandSpec{"strip-end", "strip-end TAIL [--no-blank]", 1, {"--no-blank"}, StripEnd},
+    CommandSpec{"cond-replace",
+                "cond-replace CONDITION SOURCE REPLACEMENT1 REPLACEMENT2 [--esc] "
+                "[--ignore-case] [--no-blank]",
+                4, {"--esc", "--ignore-case", "--no-blank"}, CondReplace},
+    CommandSpec{"count", "count WORD [--esc] [--ignore-case]   (prints the number)", 1,
+                {"--esc", "--ignore-case"}, Count, true},
+    CommandSpec{"step", "step N [--count-operators]   (a negative N steps down)", 1,
+                {"--count-operators"}, Step},
+    CommandSpec{"charcount", "charcount [--esc]   (prints the number)", 0, {"--esc"},
+                CharCountNumber, true},
 };
 
 }  // namespace

@@ -12,24 +12,27 @@
 
 namespace tabiro::cli {
 
-// What a command gets: the text and its arguments in Shift_JIS, and the options.
+// What a command gets: the text and its arguments in Shift_JIS (escapes expanded when --esc
+// was given and the command takes it), and the options.
 struct CommandInput {
     std::string_view text;
     std::vector<std::string> arguments;
     const Invocation& options;
+    bool Has(std::string_view option) const { return options.given.contains(std::string(option)); }
 };
 
 struct CommandOutcome {
     std::string text;                    // written on standard output
-    std::optional<std::string> refusal;  // the window's message; exit status 1
+    std::optional<std::string> refusal;  // the window's message (Shift_JIS); exit status 1
 };
 
 struct CommandSpec {
     std::string_view name;
-    std::string_view synopsis;  // for --help: "quote", "prefix TEXT", ...
+    std::string_view synopsis;  // for --help: "prefix TEXT", ...
     std::size_t argumentCount;
-    std::set<std::string_view> flags;  // switches of its own, such as "--spaces"
+    std::set<std::string_view> options;  // the options it takes besides --utf8
     CommandOutcome (*run)(const CommandInput& input);
+    bool printsNumber = false;  // its result is a number for the terminal, not a text
 };
 
 std::span<const CommandSpec> Commands();

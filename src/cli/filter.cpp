@@ -20,6 +20,9 @@ std::string UsageText() {
         "\nOptions:\n"
         "  --utf8         read and write UTF-8 instead of Shift_JIS (LF line ends are kept)\n"
         "  --no-blank     leave the blank-line option unchecked\n"
+        "  --esc          expand \\a \\b \\f \\v \\r \\n \\t in the arguments\n"
+        "  --ignore-case  search without regard to the case of letters\n"
+        "  --sel START:LEN  the selection, in bytes (CR LF counts two)\n"
         "  --help         show this text\n"
         "  --version      show the version\n"
         "  --             end of options\n";
@@ -76,8 +79,10 @@ FilterResult RunFilter(const std::vector<std::string>& args, std::string_view in
         return UsageError("'" + std::string(spec->synopsis) + "' takes " +
                           std::to_string(spec->argumentCount) + " argument(s)");
     }
-    for (const std::string& flag : inv->flags) {
-        if (!spec->flags.contains(flag)) return UsageError("unknown option '" + flag + "'");
+    for (const std::string& option : inv->given) {
+        if (option != "--utf8" && !spec->options.contains(option)) {
+            return UsageError("'" + inv->command + "' does not take " + option);
+        }
     }
 
     std::vector<std::string> arguments;
@@ -85,7 +90,9 @@ FilterResult RunFilter(const std::vector<std::string>& args, std::string_view in
         cp932::Encoded encoded = FromUtf8(arg, error);
         if (!error.empty()) return {1, {}, error};
         if (encoded.error) return CannotConvert(*encoded.error);
-        arguments.push_back(std::move(encoded.bytes));
+        // The esc boxes apply to a command's fields; charcount's --esc is about the text.
+        const bool expand = inv->esc && spec->argumentCount > 0;
+        arguments.push_back(expand ? ExpandEscapes(encoded.bytes) : std::move(encoded.bytes));
     }
 
     std::string converted;  // the input in Shift_JIS with CR LF, when it came as UTF-8
@@ -106,7 +113,7 @@ FilterResult RunFilter(const std::vector<std::string>& args, std::string_view in
         std::string message = *outcome.refusal;
         return {1, {}, "tabiro-text: " + ToUtf8(message) + "\n"};
     }
-    if (!inv->utf8) return {0, std::move(outcome.text), {}};
+    if (!inv->utf8 || spec->printsNumber) return {0, std::move(outcome.text), {}};
     if (unixLines) outcome.text = ReplaceAllText(outcome.text, "\r\n", "\n");
     return {0, ToUtf8(outcome.text), {}};
 }

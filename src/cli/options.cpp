@@ -36,21 +36,35 @@ std::optional<Invocation> ParseArguments(const std::vector<std::string>& args, s
         const std::string& arg = args[i];
         if (optionsEnded || arg.size() < 2 || arg[0] != '-' || IsNumber(arg)) {
             words.push_back(arg);
-        } else if (arg == "--") {
+            continue;
+        }
+        if (arg == "--") {
             optionsEnded = true;
-        } else if (arg == "--utf8") {
-            inv.utf8 = true;
-        } else if (arg == "--no-blank") {
-            inv.keepBlank = false;
-        } else if (arg == "--esc") {
-            inv.esc = true;
-        } else if (arg == "--ignore-case") {
-            inv.ignoreCase = true;
-        } else if (arg == "--help" || arg == "-h") {
+            continue;
+        }
+        if (arg == "-h") {
             inv.help = true;
-        } else if (arg == "--version") {
+            continue;
+        }
+        if (!arg.starts_with("--")) {
+            error = "unknown option '" + arg + "'";
+            return std::nullopt;
+        }
+        const std::string name = arg.substr(0, arg.find('='));
+        inv.given.insert(name);  // checked later against what the command takes
+        if (name == "--utf8") {
+            inv.utf8 = true;
+        } else if (name == "--no-blank") {
+            inv.keepBlank = false;
+        } else if (name == "--esc") {
+            inv.esc = true;
+        } else if (name == "--ignore-case") {
+            inv.ignoreCase = true;
+        } else if (name == "--help") {
+            inv.help = true;
+        } else if (name == "--version") {
             inv.version = true;
-        } else if (arg == "--sel" || arg.starts_with("--sel=")) {
+        } else if (name == "--sel") {
             std::string value;
             if (arg == "--sel") {
                 if (i + 1 >= args.size()) {
@@ -66,11 +80,6 @@ std::optional<Invocation> ParseArguments(const std::vector<std::string>& args, s
                 error = "--sel needs START:LEN in bytes, not '" + value + "'";
                 return std::nullopt;
             }
-        } else if (arg.starts_with("--")) {
-            inv.flags.insert(arg);
-        } else {
-            error = "unknown option '" + arg + "'";
-            return std::nullopt;
         }
     }
     if (!words.empty()) {

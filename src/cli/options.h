@@ -22,7 +22,7 @@ struct Invocation {
     bool esc = false;
     bool ignoreCase = false;
     std::optional<Selection> selection;
-    std::set<std::string> flags;  // command-specific switches such as --spaces
+    std::set<std::string> given;  // every option given, such as "--esc" or "--spaces"
     bool help = false;
     bool version = false;
 };

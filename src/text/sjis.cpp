@@ -134,16 +134,27 @@ std::size_t SjisPosNoCase(std::string_view text, std::string_view pattern) {
     return result;
 }
 
-std::string_view CutToken(std::string_view delimiter, std::string_view& text) {
-    std::size_t p = SjisPos(text, delimiter, 0);
+namespace {
+
+std::string_view CutAt(std::size_t p, std::size_t delimiterSize, std::string_view& text) {
     if (p == 0) {
         std::string_view all = text;
         text = {};
         return all;
     }
     std::string_view head = text.substr(0, p - 1);
-    text.remove_prefix(p - 1 + delimiter.size());
+    text.remove_prefix(p - 1 + delimiterSize);
     return head;
+}
+
+}  // namespace
+
+std::string_view CutToken(std::string_view delimiter, std::string_view& text) {
+    return CutAt(SjisPos(text, delimiter, 0), delimiter.size(), text);
+}
+
+std::string_view CutTokenNoCase(std::string_view delimiter, std::string_view& text) {
+    return CutAt(SjisPosNoCase(text, delimiter), delimiter.size(), text);
 }
 
 std::string_view LeftStr(std::string_view text, std::int64_t n) {

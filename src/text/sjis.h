@@ -33,6 +33,9 @@ std::size_t SjisPosNoCase(std::string_view text, std::string_view pattern);
 // delimiter the whole text is returned and `text` becomes empty.
 std::string_view CutToken(std::string_view delimiter, std::string_view& text);
 
+// CutToken with the delimiter found ignoring the case of ASCII letters (SjisPosNoCase).
+std::string_view CutTokenNoCase(std::string_view delimiter, std::string_view& text);
+
 std::string_view LeftStr(std::string_view text, std::int64_t n);
 std::string_view RightStr(std::string_view text, std::int64_t n);
 

@@ -132,7 +132,7 @@ TEST_F(WindowTest, EnterStoresTheTextWithCrLfAtTheEnd) {
 TEST_F(WindowTest, QuoteMarkGoesInAtTheCaretAfterASnapshot) {
     TAffiliate& window = Open();
     window.Memo()->SetBytes("abc");
-    window.Memo()->SelectBytes(1, 1);
+    window.Memo()->SelectBytes("abc", 1, 1);
     platform::OverrideKeyStateForTesting(platform::KeyState{true, true, false});
     ButtonNamed(QStringLiteral("> "))->click();
     EXPECT_EQ(MemoBytes(),

@@ -65,3 +65,81 @@ TEST(Filter, BytesWithoutACharacterPassThroughUnchanged) {
 
 }  // namespace
 }  // namespace tabiro::cli
+
+namespace tabiro::cli {
+namespace {
+
+TEST(Filter, RunsTheLineCommands) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        std::string output;
+    };
+    const Case cases[] = {
+        {{"prefix", "・", "--utf8"}, "a\n\nb\n", "・a\n・\n・b\n"},
+        {{"prefix", "・", "--utf8", "--no-blank"}, "a\n\nb\n", "・a\n\n・b\n"},
+        {{"suffix", "。", "--utf8"}, "a", "a。\r\n"},
+        {{"cut", ":"}, "name: Tom\r\nage 5", "name\r\nage 5\r\n"},
+        {{"indent", "--spaces", "--sel", "0:1"}, "a\r\nb", "    a\r\nb\r\n"},
+        {{"indent"}, "a\r\nb", "\ta\r\n\tb\r\n"},
+        {{"outdent"}, "\t\ta", "\ta\r\n"},
+        {{"double", "--sel=4:1"}, "ab\r\ncd", "ab\r\ncdcd\r\n"},
+        {{"replace", "\\t", ",", "--esc"}, "a\tb", "a,b"},
+        {{"replace", "ABC", "x", "--ignore-case"}, "abc", "x"},
+        {{"replace", "--", "-x", "y"}, "-x-", "y-"},
+        {{"delete-lines", "a", "--no-blank"}, "a1\r\n\r\nb2\r\na3", "b2\r\n"},
+        {{"cut-before", ":", "--drop-word"}, "x:y:z", "y:z\r\n"},
+        {{"cut-after", "world", "--ignore-case"}, "Hello World", "Hello world\r\n"},
+        {{"strip-end", "。", "--utf8"}, "はい。。。", "はい\r\n"},
+        {{"cond-replace", "A", "x", "1", "2"}, "Ax\r\nBx\r\nC", "A1\r\nB2\r\nC\r\n"},
+        {{"cond-replace", "A", "x", "\\t", "2", "--esc"}, "Ax", "A\t\r\n"},
+        {{"count", "ab"}, "aabb", "2\n"},
+        {{"count", "zz"}, "aabb", "0\n"},
+        {{"step", "2"}, "x 1, 2, 3\r\nif (a <= 5)\r\n", "x 3, 4, 5\r\nif (a <= 5)\r\n"},
+        {{"step", "2", "--count-operators"}, "if (a <= 5)", "if (a <= 7)\r\n"},
+        {{"step", "-5"}, "x 3", "x -2\r\n"},
+        {{"charcount", "--utf8"}, "あいう", "3\n"},
+        {{"charcount", "--esc"}, "a\\nb", "3\n"},
+        {{"charcount"}, "", "0\n"},
+    };
+    for (const Case& c : cases) {
+        FilterResult result = RunFilter(c.args, c.input);
+        EXPECT_EQ(result.exitCode, 0) << c.args[0] << ": " << result.err;
+        EXPECT_EQ(result.out, c.output) << c.args[0];
+    }
+}
+
+TEST(Filter, RefusesWithTheWindowsMessages) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"replace", "", "x"}, "a", "変換対象文字が有りません！"},
+        {{"delete-lines", ""}, "a", "変換対象文字が有りません！"},
+        {{"strip-end", ""}, "a", "変換対象文字が有りません！"},
+        {{"cond-replace", "", "", "1", "2"}, "a", "検索対象文字が有りません！"},
+        {{"cond-replace", "a", "", "1", "2"}, "a", "変換対象文字が有りません！"},
+        {{"count", ""}, "a", "対象文字が有りません！"},
+        {{"step", "2"}, "", "変換対象文字が有りません！"},
+        {{"step", ""}, "a 1", "インクリメント文字が有りません！"},
+    };
+    for (const Case& c : cases) {
+        FilterResult result = RunFilter(c.args, c.input);
+        EXPECT_EQ(result.exitCode, 1) << c.args[0];
+        EXPECT_TRUE(result.out.empty()) << c.args[0];
+        EXPECT_EQ(result.err, "tabiro-text: " + c.message + "\n") << c.args[0];
+    }
+}
+
+TEST(Filter, RefusesOptionsACommandDoesNotTake) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"unquote", "--esc"}, {"cut", "x", "--ignore-case"},
+          {"quote", "--sel", "0:1"}, {"step", "1", "--drop-word"}}) {
+        EXPECT_EQ(RunFilter(args, "a").exitCode, 2) << args[0];
+    }
+}
+
+}  // namespace
+}  // namespace tabiro::cli

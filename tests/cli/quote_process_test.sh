@@ -12,4 +12,7 @@ back=$(printf '> 本文\r\n' | iconv -t CP932 | "$filter" unquote | iconv -f CP9
 "$filter" --version | grep -q '^tabiro-text [0-9]*\.[0-9]*\.[0-9]*\.[0-9]*$'
 set +e
 "$filter" 2>/dev/null; [[ $? == 2 ]] || { echo "no command should exit 2"; exit 1; }
+
+stepped=$(printf 'x 1, 2, 3\r\nif (a <= 5)\r\n' | "$filter" step 2)
+[[ "$stepped" == $'x 3, 4, 5\r\nif (a <= 5)\r' ]] || { echo "step gave: $stepped"; exit 1; }
 echo ok

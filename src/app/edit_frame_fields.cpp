@@ -1,0 +1,36 @@
+// Input fields in the edit command frame: the empty-field check and their Shift_JIS text.
+#include <QLineEdit>
+
+#include "app/affiliate.h"
+#include "app/memo_edit.h"
+#include "app/platform.h"
+#include "text/sjis.h"
+
+namespace tabiro {
+
+bool TAffiliate::RequireField(QLineEdit* field, const QString& message) {
+    if (!field->text().isEmpty()) return true;
+    platform::ShowMessage(this, message);
+    platform::FlashControl(Qt::yellow, field);
+    return false;
+}
+
+std::optional<std::string> TAffiliate::FieldBytes(const QLineEdit* field, bool escapes) {
+    cp932::Encoded encoded = cp932::Encode(AsU16(field->text()));
+    if (encoded.error) {
+        platform::ShowMessage(
+            this, QString::fromStdString(cp932::DescribeForMessage(encoded.error->codePoint)) +
+                      QStringLiteral(" は Shift_JIS にできない文字です（%1）。")
+                          .arg(field->accessibleName()));
+        return std::nullopt;
+    }
+    return escapes ? ExpandEscapes(encoded.bytes) : std::move(encoded.bytes);
+}
+
+void TAffiliate::RewriteWholeText(const std::function<std::string(std::string_view)>& rewrite) {
+    const std::optional<std::string> text = ReadText();
+    if (!text) return;
+    WriteBack(rewrite(*text));
+}
+
+}  // namespace tabiro

@@ -1,0 +1,40 @@
+#include "app/settings.h"
+
+#include "text/sjis.h"
+
+namespace tabiro {
+
+std::string NormalizeFontSize(std::string_view value) {
+    const std::int32_t size = ValInt(value);
+    return (size < 7 || size > 20) ? std::string("10") : std::string(value);
+}
+
+std::vector<SettingValue> ParseSettings(std::string_view content) {
+    content = content.substr(0, content.find('\0'));
+    std::vector<SettingValue> values;
+    while (!content.empty()) {
+        const std::string_view line = CutToken("\r\n", content);
+        if (line.empty()) continue;
+        for (std::size_t k = 0; k < kSettingsKeys.size(); ++k) {
+            const SettingKey& key = kSettingsKeys[k];
+            if (!line.starts_with(key.name)) continue;
+            // The byte after the key, normally "=", is passed over whatever it is.
+            std::string value(line.substr(std::min(line.size(), key.name.size() + 1)));
+            if (key.kind == SettingKind::Check && value != "1" && value != "0") break;
+            if (key.kind == SettingKind::FontSize) value = NormalizeFontSize(value);
+            values.push_back({k, std::move(value)});
+            break;
+        }
+    }
+    return values;
+}
+
+std::string FormatSettings(const std::array<std::string, kSettingsKeys.size()>& values) {
+    std::string content;
+    for (std::size_t k = 0; k < kSettingsKeys.size(); ++k) {
+        content.append(kSettingsKeys[k].name).append("=").append(values[k]).append("\r\n");
+    }
+    return content;
+}
+
+}  // namespace tabiro

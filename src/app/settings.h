@@ -1,0 +1,77 @@
+// The settings file "tabiro.ini": one "key=value" line per kept control, CR LF after each,
+// Shift_JIS, always written whole in the order of kSettingsKeys.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tabiro {
+
+enum class SettingKind { Text, Check, FontSize };
+
+struct SettingKey {
+    std::string_view name;  // also the name of the control it belongs to
+    SettingKind kind;
+    std::string_view defaultValue;
+};
+
+inline constexpr std::array<SettingKey, 35> kSettingsKeys{{
+    {"ReadMe", SettingKind::Text, ""},
+    {"chk_AddAll", SettingKind::Check, "1"},
+    {"chkCRLF", SettingKind::Check, "1"},
+    {"txt_DelGyoBubun", SettingKind::Text, ""},
+    {"txt_DelGyoContains", SettingKind::Text, ""},
+    {"txt_ChangeInc", SettingKind::Text, "2"},
+    {"chk_EscBubun", SettingKind::Check, "0"},
+    {"chk_EscContains", SettingKind::Check, "0"},
+    {"chkEscMojiSU", SettingKind::Check, "0"},
+    {"chkNoOperator", SettingKind::Check, "1"},
+    {"txt_ADDx", SettingKind::Text, ""},
+    {"txt_ADDy", SettingKind::Text, ""},
+    {"txt_SOUSE1", SettingKind::Text, ""},
+    {"txt_SOUSE2", SettingKind::Text, ""},
+    {"txt_SOUSE3", SettingKind::Text, ""},
+    {"txt_SOUSE4", SettingKind::Text, ""},
+    {"txt_SOUSE5", SettingKind::Text, ""},
+    {"txt_SOUSE6", SettingKind::Text, ""},
+    {"txt_SOUSE7", SettingKind::Text, ""},
+    {"txt_CHANGE1", SettingKind::Text, ""},
+    {"txt_CHANGE2", SettingKind::Text, ""},
+    {"txt_CHANGE3", SettingKind::Text, ""},
+    {"txt_CHANGE4", SettingKind::Text, ""},
+    {"txt_CHANGE5", SettingKind::Text, ""},
+    {"txt_CHANGE6", SettingKind::Text, ""},
+    {"txt_CHANGE7", SettingKind::Text, ""},
+    {"txtScan", SettingKind::Text, ""},
+    {"cmbSize", SettingKind::FontSize, "10"},
+    {"chk_Esc1", SettingKind::Check, "0"},
+    {"chk_Esc2", SettingKind::Check, "0"},
+    {"chk_Esc3", SettingKind::Check, "0"},
+    {"chk_Esc4", SettingKind::Check, "0"},
+    {"chk_Esc5", SettingKind::Check, "0"},
+    {"chk_Esc6", SettingKind::Check, "0"},
+    {"chk_Esc7", SettingKind::Check, "0"},
+}};
+
+inline constexpr std::string_view kSettingsFileName = "tabiro.ini";
+
+// One setting read from the file: the index of its key and its value. A check value is "1" or
+// "0" (other values are not returned); a font size outside 7 to 20 is returned as "10".
+struct SettingValue {
+    std::size_t key;
+    std::string value;
+};
+
+// The settings of a file's content, in file order (a later line wins when applied in order).
+std::vector<SettingValue> ParseSettings(std::string_view content);
+
+// The font size as it is kept: "10" when ValInt of it lies outside 7 to 20.
+std::string NormalizeFontSize(std::string_view value);
+
+// The file's content for one value per key, in the order of kSettingsKeys.
+std::string FormatSettings(const std::array<std::string, kSettingsKeys.size()>& values);
+
+}  // namespace tabiro

@@ -1,0 +1,96 @@
+// The settings file bound to the panel's controls.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <new>
+
+#include "app/affiliate.h"
+#include "app/file_io.h"
+#include "app/memo_edit.h"
+#include "app/platform.h"
+#include "app/settings.h"
+#include "ui_affiliate.h"
+
+namespace tabiro {
+namespace {
+
+QString Decoded(std::string_view bytes) { return FromU16(cp932::Decode(bytes)); }
+
+}  // namespace
+
+void TAffiliate::ReadSettings() {
+    const auto path = std::filesystem::path((programFolder_ + QString::fromLatin1(
+                                                                  kSettingsFileName.data(),
+                                                                  kSettingsFileName.size()))
+                                                .toStdString());
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return;
+    std::optional<std::string> content;
+    try {
+        content = ReadWholeFile(path);
+    } catch (const std::bad_alloc&) {
+        platform::ShowFileError(this);
+        return;
+    } catch (const std::length_error&) {
+        platform::ShowFileError(this);
+        return;
+    }
+    if (!content) return;
+
+    for (const SettingValue& setting : ParseSettings(*content)) {
+        const SettingKey& key = kSettingsKeys[setting.key];
+        settingsAsRead_[setting.key] = setting.value;
+        if (key.name == "ReadMe") {
+            readMeFlag_ = setting.value;
+            continue;
+        }
+        const QString name = QString::fromLatin1(key.name.data(), key.name.size());
+        switch (key.kind) {
+            case SettingKind::Check:
+                findChild<QCheckBox*>(name)->setChecked(setting.value == "1");
+                break;
+            case SettingKind::Text:
+                findChild<QLineEdit*>(name)->setText(Decoded(setting.value));
+                break;
+            case SettingKind::FontSize:
+                findChild<QComboBox*>(name)->setCurrentText(Decoded(setting.value));
+                break;
+        }
+    }
+}
+
+void TAffiliate::WriteSettings() {
+    QComboBox* size = ui_->cmbSize;
+    const std::string sizeText = size->currentText().toStdString();
+    if (NormalizeFontSize(sizeText) != sizeText) size->setCurrentText(QStringLiteral("10"));
+
+    std::array<std::string, kSettingsKeys.size()> values;
+    for (std::size_t k = 0; k < kSettingsKeys.size(); ++k) {
+        const SettingKey& key = kSettingsKeys[k];
+        const QString name = QString::fromLatin1(key.name.data(), key.name.size());
+        QString text;
+        switch (key.kind) {
+            case SettingKind::Check:
+                values[k] = findChild<QCheckBox*>(name)->isChecked() ? "1" : "0";
+                continue;
+            case SettingKind::Text:
+                if (key.name == "ReadMe") {
+                    values[k] = readMeFlag_;
+                    continue;
+                }
+                text = findChild<QLineEdit*>(name)->text();
+                break;
+            case SettingKind::FontSize:
+                text = size->currentText();
+                break;
+        }
+        cp932::Encoded encoded = cp932::Encode(AsU16(text));
+        // A character the file cannot hold: the field keeps the value it was read with.
+        values[k] = encoded.error ? settingsAsRead_[k] : std::move(encoded.bytes);
+    }
+    const QString path = programFolder_ + QString::fromLatin1(kSettingsFileName.data(),
+                                                              kSettingsFileName.size());
+    WriteFileAtomically(std::filesystem::path(path.toStdString()), FormatSettings(values));
+}
+
+}  // namespace tabiro

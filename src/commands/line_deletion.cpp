@@ -1,0 +1,91 @@
+#include "commands/line_deletion.h"
+
+#include <vector>
+
+#include "text/lines.h"
+#include "text/sjis.h"
+
+namespace tabiro {
+namespace {
+
+bool Holds(std::string_view line, std::string_view word, bool ignoreCase) {
+    return (ignoreCase ? SjisPosNoCase(line, word) : SjisPos(line, word, 0)) != 0;
+}
+
+// Splits the line at the first occurrence: returns what stands before, `line` keeps the rest.
+std::string_view SplitAtWord(std::string_view word, std::string_view& line, bool ignoreCase) {
+    return ignoreCase ? CutTokenNoCase(word, line) : CutToken(word, line);
+}
+
+// Byte offsets where the characters of `text` start, by the code page's lead-byte table.
+void CharacterStarts(std::string_view text, std::vector<std::size_t>& starts) {
+    starts.clear();
+    for (std::size_t i = 0; i < text.size();) {
+        starts.push_back(i);
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const auto trail = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        i += (IsCp932LeadByte(lead) && trail >= 0x40 && trail <= 0xFC && trail != 0x7F) ? 2 : 1;
+    }
+}
+
+}  // namespace
+
+std::string DeleteLinesContaining(std::string_view text, std::string_view word, bool ignoreCase,
+                                  bool keepBlank) {
+    return RewriteLines(text, BlankLineRule::KeptWhen(keepBlank),
+                        [&](std::string& out, std::string_view line) {
+                            if (Holds(line, word, ignoreCase)) return false;
+                            out.append(line);
+                            return true;
+                        });
+}
+
+std::string CutBeforeWord(std::string_view text, std::string_view word, bool dropWord,
+                          bool ignoreCase, bool keepBlank) {
+    return RewriteLines(text, BlankLineRule::KeptWhen(keepBlank),
+                        [&](std::string& out, std::string_view line) {
+                            if (Holds(line, word, ignoreCase)) {
+                                SplitAtWord(word, line, ignoreCase);
+                                if (!dropWord) out.append(word);
+                            }
+                            out.append(line);
+                            return true;
+                        });
+}
+
+std::string CutAfterWord(std::string_view text, std::string_view word, bool dropWord,
+                         bool ignoreCase, bool keepBlank) {
+    return RewriteLines(text, BlankLineRule::KeptWhen(keepBlank),
+                        [&](std::string& out, std::string_view line) {
+                            if (!Holds(line, word, ignoreCase)) {
+                                out.append(line);
+                                return true;
+                            }
+                            out.append(SplitAtWord(word, line, ignoreCase));
+                            if (!dropWord) out.append(word);
+                            return true;
+                        });
+}
+
+std::string StripLineEnds(std::string_view text, std::string_view tail, bool keepBlank) {
+    std::vector<std::size_t> tailStarts;
+    CharacterStarts(tail, tailStarts);
+    const std::size_t k = tailStarts.size();
+    std::vector<std::size_t> starts;
+    return RewriteLines(text, BlankLineRule::KeptWhen(keepBlank),
+                        [&](std::string& out, std::string_view line) {
+                            CharacterStarts(line, starts);
+                            std::size_t count = starts.size();
+                            std::size_t end = line.size();
+                            while (k > 0 && count >= k) {
+                                const std::size_t from = starts[count - k];
+                                if (line.substr(from, end - from) != tail) break;
+                                end = from;
+                                count -= k;
+                            }
+                            out.append(line.substr(0, end));
+                            return true;  // emptied by stripping, it still stays
+                        });
+}
+
+}  // namespace tabiro
