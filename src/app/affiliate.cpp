@@ -238,5 +238,4 @@ void TAffiliate::FormClose() {
     QFile::remove(programFolder_ + QStringLiteral("Version.htm"));
 }
 
-
 }  // namespace tabiro

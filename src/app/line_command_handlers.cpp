@@ -53,8 +53,8 @@ void TAffiliate::ConnectLineCommands() {
     for (int row = 1; row <= 7; ++row) {
         for (auto [prefix, direction] : {std::pair{"cmd_Cgange", ReplaceDirection::Forward},
                                          std::pair{"cmd_CgangeR", ReplaceDirection::Reverse}}) {
-            auto* button = findChild<QAbstractButton*>(QString::fromLatin1(prefix) +
-                                                       QString::number(row));
+            auto* button =
+                findChild<QAbstractButton*>(QString::fromLatin1(prefix) + QString::number(row));
             connect(button, &QAbstractButton::clicked, this,
                     [this, row, direction = direction] { RunReplacementRow(row, direction); });
         }
@@ -206,8 +206,8 @@ void TAffiliate::cmd_TxtCountClick() {
     const std::optional<std::string> text = ReadText();
     if (!text) return;
     const std::size_t n = CountOccurrences(*text, *word, ignoreCase);
-    platform::ShowMessage(this, n > 0 ? QStringLiteral("対象文字列数は「 %1 」です！").arg(n)
-                                      : kNoTarget);
+    platform::ShowMessage(
+        this, n > 0 ? QStringLiteral("対象文字列数は「 %1 」です！").arg(n) : kNoTarget);
 }
 
 void TAffiliate::StepNumbersBy(int sign, const QString& emptyStepMessage) {
@@ -222,17 +222,12 @@ void TAffiliate::StepNumbersBy(int sign, const QString& emptyStepMessage) {
     const auto step = static_cast<std::int32_t>(static_cast<std::uint32_t>(ValInt(*field)) *
                                                 static_cast<std::uint32_t>(sign));
     const bool skipOperators = ui_->chkNoOperator->isChecked();
-    RewriteWholeText(
-        [&](std::string_view text) { return StepNumbers(text, step, skipOperators); });
+    RewriteWholeText([&](std::string_view text) { return StepNumbers(text, step, skipOperators); });
 }
 
-void TAffiliate::cmdCountUpClick() {
-    StepNumbersBy(1, Message(messages::kNoIncrement));
-}
+void TAffiliate::cmdCountUpClick() { StepNumbersBy(1, Message(messages::kNoIncrement)); }
 
-void TAffiliate::cmdCountDwClick() {
-    StepNumbersBy(-1, Message(messages::kNoDecrement));
-}
+void TAffiliate::cmdCountDwClick() { StepNumbersBy(-1, Message(messages::kNoDecrement)); }
 
 void TAffiliate::cmdScanClick() {
     if (Shift() || Ctrl()) searchPosition_ = 0;

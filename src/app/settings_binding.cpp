@@ -19,10 +19,9 @@ QString Decoded(std::string_view bytes) { return FromU16(cp932::Decode(bytes)); 
 }  // namespace
 
 void TAffiliate::ReadSettings() {
-    const auto path = std::filesystem::path((programFolder_ + QString::fromLatin1(
-                                                                  kSettingsFileName.data(),
-                                                                  kSettingsFileName.size()))
-                                                .toStdString());
+    const auto path = std::filesystem::path(
+        (programFolder_ + QString::fromLatin1(kSettingsFileName.data(), kSettingsFileName.size()))
+            .toStdString());
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;
     std::optional<std::string> content;
@@ -88,8 +87,8 @@ void TAffiliate::WriteSettings() {
         // A character the file cannot hold: the field keeps the value it was read with.
         values[k] = encoded.error ? settingsAsRead_[k] : std::move(encoded.bytes);
     }
-    const QString path = programFolder_ + QString::fromLatin1(kSettingsFileName.data(),
-                                                              kSettingsFileName.size());
+    const QString path =
+        programFolder_ + QString::fromLatin1(kSettingsFileName.data(), kSettingsFileName.size());
     WriteFileAtomically(std::filesystem::path(path.toStdString()), FormatSettings(values));
 }
 

@@ -10,8 +10,8 @@ namespace {
 
 // Rewrites the lines a selection touches; untouched lines are written as they are.
 template <typename Rewrite>
-std::string RewriteSelectedLines(std::string_view text, std::size_t selStart,
-                                 std::size_t selLength, Rewrite&& rewrite) {
+std::string RewriteSelectedLines(std::string_view text, std::size_t selStart, std::size_t selLength,
+                                 Rewrite&& rewrite) {
     std::string out;
     out.reserve(text.size() + text.size() / 4 + 2);
     LineWalk walk(text);
@@ -85,10 +85,9 @@ std::string OutdentLines(std::string_view text, std::size_t selStart, std::size_
 }
 
 std::string DoubleLines(std::string_view text, std::size_t selStart, std::size_t selLength) {
-    return RewriteSelectedLines(text, selStart, selLength,
-                                [](std::string& out, std::string_view line) {
-                                    out.append(line).append(line);
-                                });
+    return RewriteSelectedLines(
+        text, selStart, selLength,
+        [](std::string& out, std::string_view line) { out.append(line).append(line); });
 }
 
 }  // namespace tabiro

@@ -23,7 +23,8 @@ TEST(ParseSettings, FollowsTheFileRules) {
         {"later lines win", "txtScan=a\r\ntxtScan=b\r\n", {{"txtScan", "a"}, {"txtScan", "b"}}},
         {"LF only is one line", "txtScan=a\nchkCRLF=0\n", {{"txtScan", "a\nchkCRLF=0\n"}}},
         {"unknown and indented lines", "other=1\r\n txtScan=a\r\n\r\n", {}},
-        {"up to the first zero byte", std::string("txtScan=a\0\r\nchkCRLF=0\r\n", 24),
+        {"up to the first zero byte",
+         std::string("txtScan=a\0\r\nchkCRLF=0\r\n", 24),
          {{"txtScan", "a"}}},
         {"key alone", "txtScan", {{"txtScan", ""}}},
         {"no final CR LF", "ReadMe=1", {{"ReadMe", "1"}}},
@@ -39,9 +40,11 @@ TEST(FormatSettings, WritesEveryKeyInOrder) {
     std::array<std::string, kSettingsKeys.size()> values;
     for (std::size_t k = 0; k < values.size(); ++k) values[k] = kSettingsKeys[k].defaultValue;
     const std::string content = FormatSettings(values);
-    EXPECT_TRUE(content.starts_with("ReadMe=\r\nchk_AddAll=1\r\nchkCRLF=1\r\ntxt_DelGyoBubun=\r\n"));
-    EXPECT_TRUE(content.ends_with("cmbSize=10\r\nchk_Esc1=0\r\nchk_Esc2=0\r\nchk_Esc3=0\r\n"
-                                  "chk_Esc4=0\r\nchk_Esc5=0\r\nchk_Esc6=0\r\nchk_Esc7=0\r\n"));
+    EXPECT_TRUE(
+        content.starts_with("ReadMe=\r\nchk_AddAll=1\r\nchkCRLF=1\r\ntxt_DelGyoBubun=\r\n"));
+    EXPECT_TRUE(
+        content.ends_with("cmbSize=10\r\nchk_Esc1=0\r\nchk_Esc2=0\r\nchk_Esc3=0\r\n"
+                          "chk_Esc4=0\r\nchk_Esc5=0\r\nchk_Esc6=0\r\nchk_Esc7=0\r\n"));
     // What is written reads back as it was.
     const std::vector<SettingValue> read = ParseSettings(content);
     ASSERT_EQ(read.size(), kSettingsKeys.size());

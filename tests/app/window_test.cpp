@@ -19,39 +19,15 @@
 #include "app/memo_edit.h"
 #include "app/platform.h"
 #include "app/waits.h"
+#include "window_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace tabiro {
 namespace {
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public WindowFixture {
   protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("tabiro-window-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        platform::UseCannedMessageBoxes(true);
-        platform::OverrideKeyStateForTesting(platform::KeyState{});
-    }
-    void TearDown() override {
-        window_.reset();
-        platform::OverrideKeyStateForTesting(std::nullopt);
-        fs::remove_all(folder_);
-    }
-
-    TAffiliate& Open() {
-        window_ = std::make_unique<TAffiliate>(QString::fromStdString(folder_.string()));
-        return *window_;
-    }
-    template <typename T>
-    T* Control(const char* name) {
-        T* control = window_->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(control, nullptr) << name;
-        return control;
-    }
     QAbstractButton* ButtonNamed(const QString& accessibleName) {
         for (auto* button : window_->findChildren<QAbstractButton*>()) {
             if (button->accessibleName() == accessibleName) return button;
@@ -59,17 +35,10 @@ class WindowTest : public ::testing::Test {
         ADD_FAILURE() << accessibleName.toStdString();
         return nullptr;
     }
-    std::string MemoBytes() { return window_->Memo()->Bytes().bytes; }
-    std::optional<std::string> Snapshot(int n) {
-        return ReadWholeFile(folder_ / "UndoRedo" / ("Un" + std::to_string(n) + ".txt"));
-    }
     void Paste(const QString& text) {
         platform::SetClipboardText(text);
         window_->Memo()->paste();
     }
-
-    fs::path folder_;
-    std::unique_ptr<TAffiliate> window_;
 };
 
 TEST_F(WindowTest, PasteQuoteUndoAndRedoThroughTheSnapshotFiles) {
@@ -133,7 +102,7 @@ TEST_F(WindowTest, QuoteMarkGoesInAtTheCaretAfterASnapshot) {
     TAffiliate& window = Open();
     window.Memo()->SetBytes("abc");
     window.Memo()->SelectBytes("abc", 1, 1);
-    platform::OverrideKeyStateForTesting(platform::KeyState{true, true, false});
+    Hold(true, true);
     ButtonNamed(QStringLiteral("> "))->click();
     EXPECT_EQ(MemoBytes(),
               "a\x81\x84"
@@ -142,7 +111,7 @@ TEST_F(WindowTest, QuoteMarkGoesInAtTheCaretAfterASnapshot) {
     EXPECT_EQ(window.Memo()->Selection().start, 3u);
     EXPECT_EQ(window.Memo()->Selection().length, 0u);
 
-    platform::OverrideKeyStateForTesting(platform::KeyState{false, true, false});
+    Hold(false, true);
     ButtonNamed(QStringLiteral("> "))->click();
     EXPECT_EQ(MemoBytes(), "a\x81\x84\x81\x84 c");
     EXPECT_FALSE(window.Memo()->document()->isUndoAvailable());
@@ -173,14 +142,13 @@ TEST_F(WindowTest, RestoresTheHistoryWithShiftAndCtrlAtStart) {
     for (int n : {1, 2, 3, 5}) {
         std::ofstream(folder_ / "UndoRedo" / ("Un" + std::to_string(n) + ".txt")) << "s" << n;
     }
-    platform::OverrideKeyStateForTesting(platform::KeyState{true, true, false});
+    Hold(true, true);
     TAffiliate& window = Open();
     EXPECT_EQ(window.HistoryPosition(), 3);
     EXPECT_EQ(MemoBytes(), "s3");
     EXPECT_TRUE(fs::exists(folder_ / "UndoRedo" / "Un5.txt"));
-    window_.reset();
 
-    platform::OverrideKeyStateForTesting(platform::KeyState{});
+    Hold(false, false);
     TAffiliate& plain = Open();
     EXPECT_EQ(plain.HistoryPosition(), 0);
     EXPECT_EQ(MemoBytes(), "");
@@ -208,7 +176,7 @@ TEST_F(WindowTest, ClosingAsksKeepsABackupOnNoAndClosesOnYes) {
     EXPECT_TRUE(window.close());
 
     window.show();
-    platform::OverrideKeyStateForTesting(platform::KeyState{true, true, false});
+    Hold(true, true);
     EXPECT_TRUE(window.close());
     EXPECT_TRUE(platform::TakeShownMessagesForTesting().size() == 1);  // only the Yes above
 }

@@ -134,9 +134,10 @@ TEST(Filter, RefusesWithTheWindowsMessages) {
 }
 
 TEST(Filter, RefusesOptionsACommandDoesNotTake) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"unquote", "--esc"}, {"cut", "x", "--ignore-case"},
-          {"quote", "--sel", "0:1"}, {"step", "1", "--drop-word"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"unquote", "--esc"},
+                                                 {"cut", "x", "--ignore-case"},
+                                                 {"quote", "--sel", "0:1"},
+                                                 {"step", "1", "--drop-word"}}) {
         EXPECT_EQ(RunFilter(args, "a").exitCode, 2) << args[0];
     }
 }

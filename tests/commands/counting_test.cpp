@@ -14,7 +14,7 @@ TEST(CountOccurrences, CountsRemovalsLineByLine) {
         {"ABC abc", "abc", true, 2},
         {"ABC abc", "abc", false, 1},
         {"a\r\nb", "a\r\nb", false, 0},
-        {"\x82\x97l", "\x97l", false, 0},  // 様's bytes across ｗ and l
+        {"\x82\x97l", "\x97l", false, 0},   // 様's bytes across ｗ and l
         {"\x83\x61", "\x83\x41", true, 0},  // ヂ is not ア
         {"xyz", "", false, 0},
     };

@@ -27,14 +27,15 @@ TEST(CutBeforeAndAfterWord, KeepOrDropTheWord) {
         {"after, word kept", false, false, false, "x:y:z", ":", "x:\r\n"},
         {"after, word dropped", false, true, false, "x:y:z", ":", "x\r\n"},
         {"field's spelling kept", false, false, true, "Hello World", "world", "Hello world\r\n"},
-        {"not found case-sensitive", false, false, false, "Hello World", "world", "Hello World\r\n"},
+        {"not found case-sensitive", false, false, false, "Hello World", "world",
+         "Hello World\r\n"},
         {"before, case-blind", true, true, true, "aXb", "x", "b\r\n"},
         {"line without the word", true, false, false, "abc", ":", "abc\r\n"},
     };
     for (const Case& c : cases) {
-        const std::string result = c.before
-                                       ? CutBeforeWord(c.text, c.word, c.dropWord, c.ignoreCase, true)
-                                       : CutAfterWord(c.text, c.word, c.dropWord, c.ignoreCase, true);
+        const std::string result =
+            c.before ? CutBeforeWord(c.text, c.word, c.dropWord, c.ignoreCase, true)
+                     : CutAfterWord(c.text, c.word, c.dropWord, c.ignoreCase, true);
         EXPECT_EQ(result, c.expected) << c.name;
     }
     EXPECT_EQ(CutAfterWord("a:b\r\n\r\nc", ":", true, false, false), "a\r\nc\r\n");
@@ -46,7 +47,7 @@ TEST(StripLineEnds, RemovesWholeCharactersAsOftenAsTheyStand) {
               "\x82\xCD\x82\xA2\r\n");
     EXPECT_EQ(StripLineEnds("a     ", "  ", true), "a \r\n");
     EXPECT_EQ(StripLineEnds("xx\r\n\r\ny", "x", false), "\r\ny\r\n");  // emptied line stays
-    EXPECT_EQ(StripLineEnds("\x97\x6C", "l", true), "\x97\x6C\r\n");  // 様 ends in no "l"
+    EXPECT_EQ(StripLineEnds("\x97\x6C", "l", true), "\x97\x6C\r\n");   // 様 ends in no "l"
     EXPECT_EQ(StripLineEnds("ab", "abc", true), "ab\r\n");
 }
 

@@ -36,7 +36,11 @@ TEST(ReplacementRow, ExpandsEscapesWhenTheBoxIsChecked) {
 
 TEST(ReplacementRow, MatchesOnlyWholeCharacters) {
     // "l" is not the second byte of 様 (0x97 0x6C).
-    EXPECT_EQ(Apply("\x97\x6C" "l", {"l", "L"}, ReplaceDirection::Forward), "\x97\x6C" "L");
+    EXPECT_EQ(Apply("\x97\x6C"
+                    "l",
+                    {"l", "L"}, ReplaceDirection::Forward),
+              "\x97\x6C"
+              "L");
 }
 
 }  // namespace
