@@ -16,12 +16,14 @@ namespace {
 
 QString Decoded(std::string_view bytes) { return FromU16(cp932::Decode(bytes)); }
 
+std::filesystem::path SettingsPath(const QString& programFolder) {
+    return std::filesystem::path(programFolder.toStdString()) / kSettingsFileName;
+}
+
 }  // namespace
 
 void TAffiliate::ReadSettings() {
-    const auto path = std::filesystem::path(
-        (programFolder_ + QString::fromLatin1(kSettingsFileName.data(), kSettingsFileName.size()))
-            .toStdString());
+    const std::filesystem::path path = SettingsPath(programFolder_);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;
     std::optional<std::string> content;
@@ -87,9 +89,7 @@ void TAffiliate::WriteSettings() {
         // A character the file cannot hold: the field keeps the value it was read with.
         values[k] = encoded.error ? settingsAsRead_[k] : std::move(encoded.bytes);
     }
-    const QString path =
-        programFolder_ + QString::fromLatin1(kSettingsFileName.data(), kSettingsFileName.size());
-    WriteFileAtomically(std::filesystem::path(path.toStdString()), FormatSettings(values));
+    WriteFileAtomically(SettingsPath(programFolder_), FormatSettings(values));
 }
 
 }  // namespace tabiro
