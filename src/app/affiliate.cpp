@@ -124,8 +124,11 @@ void TAffiliate::ConnectHandlers() {
     connect(ui_->mnuBackup, &QAction::triggered, this, &TAffiliate::mnuBackupClick);
     connect(ui_->mnuReadMe, &QAction::triggered, this, &TAffiliate::mnuReadMeClick);
     connect(tmrStart_, &QTimer::timeout, this, &TAffiliate::tmrStartTimer);
+    connect(tmr_SetFocus_, &QTimer::timeout, this, &TAffiliate::tmr_SetFocusTimer);
     connect(tmrEventCheck_, &QTimer::timeout, this, &TAffiliate::tmrEventCheckTimer);
     ConnectLineCommands();
+    ConnectPanel();
+    ConnectPhrases();
 }
 
 void TAffiliate::FormCreate() {
@@ -194,13 +197,6 @@ void TAffiliate::tmrStartTimer() {
         WriteSettings();
         mnuReadMeClick();
     }
-}
-
-void TAffiliate::tmrEventCheckTimer() {
-    historyFileCount_ = history_.CountHistoryFiles();
-    const HistoryButtonStates states = HistoryButtons(historyPosition_, historyFileCount_);
-    ui_->cmdUndo->setEnabled(states.undo);
-    ui_->cmdRedo->setEnabled(states.redo);
 }
 
 void TAffiliate::mnuENDClick() { close(); }

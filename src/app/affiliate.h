@@ -64,13 +64,29 @@ class TAffiliate : public QMainWindow {
     void cmdUndoClick();
     void cmdRedoClick();
     void tmrStartTimer();
+    void tmr_SetFocusTimer();
     void tmrEventCheckTimer();
+    void cmd_CopyClick();
+    void cmd_PestClick();
+    void cmd_ClearClick();
+    void BitBtn1Click();
+    void Panel1DblClick();
+    void ApplyEmoticonSet();
+    void PhraseClick(std::size_t row);
+    void EmoticonClick(int slot);
+    void cmdAisatuClick();
+    void cmbSizeChange();
+    // Files dropped onto the window, in the order the desktop lists them.
+    void FormDropFiles(const QStringList& paths);
     void mnuBackupClick();
     void mnuENDClick();
     void mnuReadMeClick();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void FormCreate();
@@ -97,7 +113,11 @@ class TAffiliate : public QMainWindow {
     void ConnectLineCommands();
     void InsertAtCaret(std::string_view text);
     void MemoXKeyPress();
-    void SavePreservation();
+    bool SavePreservation();  // false when the text could not be kept
+    void ConnectPanel();
+    void ConnectPhrases();
+    void InsertPhrase(std::string text, bool takeSnapshot);
+    void MiddleButtonPress(QWidget* control);
 
     // Settings: kept in memory until the settings file is written.
     void ReadSettings();
@@ -113,6 +133,7 @@ class TAffiliate : public QMainWindow {
     int searchPosition_ = 0;
     int panelTickCounter_ = 0;
     std::string readMeFlag_;
+    std::array<std::string, 6> emoticonSlots_;  // what the six emoticon buttons insert
     // Field values as last read from the settings file: kept when a field now holds a character
     // the file cannot store.
     std::array<std::string, 35> settingsAsRead_;

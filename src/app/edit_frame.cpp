@@ -62,9 +62,12 @@ void TAffiliate::cmdRedoClick() {
     if (step.disableRedo) ui_->cmdRedo->setEnabled(false);
 }
 
-void TAffiliate::SavePreservation() {
-    if (ui_->MemoX->IsEmpty()) return;
-    if (const std::optional<std::string> text = ReadText()) backup_.Save(*text);
+bool TAffiliate::SavePreservation() {
+    if (ui_->MemoX->IsEmpty()) return true;
+    const std::optional<std::string> text = ReadText();
+    if (!text) return false;
+    backup_.Save(*text);
+    return true;
 }
 
 }  // namespace tabiro

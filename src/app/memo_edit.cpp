@@ -1,5 +1,7 @@
 #include "app/memo_edit.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
@@ -75,14 +77,84 @@ void MemoEdit::keyPressEvent(QKeyEvent* event) {
     QPlainTextEdit::keyPressEvent(event);
 }
 
-void MemoEdit::insertFromMimeData(const QMimeData* source) {
-    if (!source->hasText()) return;
-    // Other programs' line breaks (CR LF, lone CR) become line breaks of the text area.
-    QString text = source->text();
+namespace {
+
+// Other programs' line breaks (CR LF, lone CR) become line breaks of the text area.
+QString WithTextAreaBreaks(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QChar(u'\r'), QChar(u'\n'));
-    textCursor().insertText(text);
+    return text;
+}
+
+bool CarriesFiles(const QMimeData* data) { return data != nullptr && data->hasUrls(); }
+
+}  // namespace
+
+void MemoEdit::insertFromMimeData(const QMimeData* source) {
+    if (!source->hasText()) return;
+    textCursor().insertText(WithTextAreaBreaks(source->text()));
     ensureCursorVisible();
+}
+
+QString MemoEdit::PlainText() const {
+    QString text = RawText();
+    text.replace(QChar::ParagraphSeparator, QChar(u'\n'));
+    return text;
+}
+
+void MemoEdit::SetPlainTextFromOutside(const QString& text) {
+    setPlainText(WithTextAreaBreaks(text));
+}
+
+void MemoEdit::AppendAsLastLine(const QString& text) {
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    const bool endsInBreak = document()->isEmpty() || document()->lastBlock().text().isEmpty();
+    const QString piece = WithTextAreaBreaks(text);
+    cursor.insertText(endsInBreak ? piece + u'\n' : u'\n' + piece);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+QString MemoEdit::CharCountCaption(bool escapes) const {
+    const QTextDocument* doc = document();
+    // Every character is one unit, and each line break stands for CR LF: two.
+    qsizetype count = (doc->characterCount() - 1) + (doc->blockCount() - 1);
+    if (escapes) {
+        const QString text = RawText();
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] == u'\\' && QStringView(u"abfvrnt").contains(text[i + 1])) {
+                --count;
+                ++i;
+            }
+        }
+    }
+    if (count <= 0) return {};
+    return QString::number(count) + QStringLiteral(" 文字");
+}
+
+void MemoEdit::dragEnterEvent(QDragEnterEvent* event) {
+    if (CarriesFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::dragEnterEvent(event);
+}
+
+void MemoEdit::dragMoveEvent(QDragMoveEvent* event) {
+    if (CarriesFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::dragMoveEvent(event);
+}
+
+void MemoEdit::dropEvent(QDropEvent* event) {
+    if (CarriesFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::dropEvent(event);
 }
 
 }  // namespace tabiro

@@ -37,12 +37,28 @@ class MemoEdit : public QPlainTextEdit {
     // The insertion is not kept in the text area's own undo.
     void InsertAtCaret(std::string_view bytes);
 
-  signals:
+      // The text with '\n' line breaks, as the clipboard takes it.
+    QString PlainText() const;
+    // Replaces everything with text from the clipboard (CR LF or CR become line breaks).
+    void SetPlainTextFromOutside(const QString& text);
+    // Adds text as a new last line: after a line break of its own unless the text is empty or
+    // ends in one, in which case one follows it. The caret ends behind it.
+    void AppendAsLastLine(const QString& text);
+    // The character counter: characters of the Shift_JIS text (CR LF counts two), an escape
+    // counting one with `escapes`; "N 文字", or empty for an empty text. Kept cheap: it reads the
+    // document's own counts instead of converting the text.
+    QString CharCountCaption(bool escapes) const;
+
+signals:
     // The Enter key, before the line break goes into the text.
     void enterPressed();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // File drops belong to the window; text drops stay here.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
 
   private:

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPalette>
@@ -11,6 +14,7 @@
 #include <QWidget>
 #include <deque>
 
+#include "app/desktop_entry.h"
 #include "app/waits.h"
 
 namespace tabiro::platform {
@@ -20,6 +24,8 @@ std::optional<KeyState> g_keyOverride;
 bool g_canned = false;
 std::deque<bool> g_answers;
 QStringList g_shown;
+bool g_recordLaunches = false;
+int g_launches = 0;
 
 void WaitBlocking(int ms) {
     if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
@@ -56,20 +62,24 @@ bool IsKeyDown(Key key) {
 
 void OverrideKeyStateForTesting(std::optional<KeyState> state) { g_keyOverride = state; }
 
-void FlashControl(const QColor& colour, QWidget* control) {
-    const auto& waits = waits::Current();
+void Blink(const QColor& colour, QWidget* control, int times, int onMs, int offMs) {
     const QPalette own = control->palette();
     QPalette flashed = own;
     flashed.setColor(QPalette::Base, colour);
     flashed.setColor(QPalette::Window, colour);
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < times; ++i) {
         PaintBackground(control, flashed);
-        WaitBlocking(waits.flashOnMs);
+        WaitBlocking(onMs);
         PaintBackground(control, own);
-        WaitBlocking(waits.flashOffMs);
+        WaitBlocking(offMs);
     }
     PaintBackground(control, own);
     control->setFocus();
+}
+
+void FlashControl(const QColor& colour, QWidget* control) {
+    const auto& timing = waits::Current();
+    Blink(colour, control, 2, timing.flashOnMs, timing.flashOffMs);
 }
 
 void ShowMessage(QWidget* parent, const QString& text) {
@@ -121,6 +131,49 @@ QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
 
 void SetClipboardText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
 
-void OpenFolder(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+void OpenFolder(const QString& path) {
+    if (g_recordLaunches) {
+        ++g_launches;
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool StartPlainTextEditor() {
+    if (g_recordLaunches) {
+        ++g_launches;
+        return true;
+    }
+    // The application the desktop registered for plain text, started as its entry says.
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"),
+                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/plain")});
+    if (!query.waitForFinished(3000)) return false;
+    const QString entryName = QString::fromUtf8(query.readAllStandardOutput()).trimmed();
+    if (entryName.isEmpty()) return false;
+    const QString entryPath =
+        QStandardPaths::locate(QStandardPaths::ApplicationsLocation, entryName);
+    QFile entry(entryPath);
+    if (entryPath.isEmpty() || !entry.open(QIODevice::ReadOnly)) return false;
+    const QByteArray contents = entry.readAll();
+    const auto command = ExecWithoutFile(std::string_view(contents.constData(), contents.size()));
+    if (!command) return false;
+    QStringList arguments;
+    for (std::size_t i = 1; i < command->size(); ++i) {
+        arguments << QString::fromStdString((*command)[i]);
+    }
+    return QProcess::startDetached(QString::fromStdString(command->front()), arguments);
+}
+
+void UseRecordedLaunches(bool on) {
+    g_recordLaunches = on;
+    g_launches = 0;
+}
+
+int TakeLaunchCountForTesting() {
+    const int launches = g_launches;
+    g_launches = 0;
+    return launches;
+}
 
 }  // namespace tabiro::platform

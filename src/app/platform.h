@@ -27,6 +27,10 @@ void OverrideKeyStateForTesting(std::optional<KeyState> state);
 // Blinks the control's background twice in the colour, then gives it the keyboard focus.
 void FlashControl(const QColor& colour, QWidget* control);
 
+// Shows the colour on the control's background `times` times, for `onMs` each with `offMs` of
+// its own colour after it, then gives it the keyboard focus. Waits without handling events.
+void Blink(const QColor& colour, QWidget* control, int times, int onMs, int offMs);
+
 // Message boxes with the program's fixed texts.
 void ShowMessage(QWidget* parent, const QString& text);
 bool AskYesNo(QWidget* parent, const QString& text);
@@ -43,5 +47,13 @@ void SetClipboardText(const QString& text);
 
 // Opens a folder in the desktop's file manager; nothing happens when none is found.
 void OpenFolder(const QString& path);
+
+// Starts the desktop's plain-text editor without a file and without waiting; false when no
+// editor is registered.
+bool StartPlainTextEditor();
+
+// Tests: nothing is started; the calls are counted instead.
+void UseRecordedLaunches(bool on);
+int TakeLaunchCountForTesting();
 
 }  // namespace tabiro::platform

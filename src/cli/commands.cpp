@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include <algorithm>
 #include <array>
 
 #include "commands/conditional.h"
@@ -7,6 +8,7 @@
 #include "commands/line_deletion.h"
 #include "commands/line_edits.h"
 #include "commands/messages.h"
+#include "commands/phrases.h"
 #include "commands/quote.h"
 #include "commands/replacement.h"
 #include "text/sjis.h"
@@ -19,8 +21,10 @@ using messages::kNoTarget;
 using messages::kNothingToConvert;
 using messages::kNothingToSearch;
 
-CommandOutcome Done(std::string text) { return {std::move(text), std::nullopt}; }
-CommandOutcome Refuse(std::string_view message) { return {{}, std::string(message)}; }
+CommandOutcome Done(std::string text) { return {std::move(text), std::nullopt, std::nullopt}; }
+CommandOutcome Refuse(std::string_view message) {
+    return {{}, std::string(message), std::nullopt};
+}
 
 std::size_t SelStart(const CommandInput& in) {
     return in.options.selection ? in.options.selection->start : 0;
@@ -104,6 +108,23 @@ CommandOutcome CharCountNumber(const CommandInput& in) {
     return Done((caption.empty() ? "0" : caption.substr(0, caption.find(' '))) + "\n");
 }
 
+CommandOutcome Greeting(const CommandInput& in) {
+    const std::string& hourText = Arg(in, 0);
+    const std::int32_t hour = ValInt(hourText);
+    if (hourText.empty() || hourText.find_first_not_of("0123456789") != std::string::npos ||
+        hour > 23) {
+        return {{}, std::nullopt, "HOUR must be a whole number from 0 to 23"};
+    }
+    // Goes in at the selection (the start of the text without one), followed by CR LF as with
+    // the box "改行" checked.
+    const std::size_t start = std::min(SelStart(in), in.text.size());
+    const std::size_t length = std::min(SelLength(in), in.text.size() - start);
+    std::string out(in.text.substr(0, start));
+    out += GreetingForHour(hour) + "\r\n";
+    out += in.text.substr(start + length);
+    return Done(std::move(out));
+}
+
 const std::array kCommands{
     CommandSpec{"quote", "quote [--no-blank]", 0, {"--no-blank"}, Quote},
     CommandSpec{"unquote", "unquote", 0, {}, Unquote},
@@ -161,6 +182,8 @@ const std::array kCommands{
                 {"--esc"},
                 CharCountNumber,
                 true},
+    CommandSpec{"greeting", "greeting HOUR [--sel START:LEN]   (the greeting for the hour)", 1,
+                {"--sel"}, Greeting},
 };
 
 }  // namespace

@@ -30,7 +30,10 @@ std::string UsageText() {
 }
 
 FilterResult UsageError(const std::string& message) {
-    return {2, {}, "tabiro-text: " + message + "\n" + UsageText()};
+    return {2, {},
+            "tabiro-text: " + message +
+                "\nusage: tabiro-text COMMAND [ARGUMENTS] [OPTIONS] < input > output\n"
+                "'tabiro-text --help' lists the commands and options.\n"};
 }
 
 FilterResult CannotConvert(const cp932::Unencodable& bad) {
@@ -109,6 +112,7 @@ FilterResult RunFilter(const std::vector<std::string>& args, std::string_view in
     }
 
     CommandOutcome outcome = spec->run(CommandInput{text, std::move(arguments), *inv});
+    if (outcome.usageError) return UsageError(*outcome.usageError);
     if (outcome.refusal) {
         std::string message = *outcome.refusal;
         return {1, {}, "tabiro-text: " + ToUtf8(message) + "\n"};

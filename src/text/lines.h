@@ -70,4 +70,7 @@ std::string RewriteLines(std::string_view text, BlankLineRule blank, Rewrite&& r
     return out;
 }
 
+// Lone CR and lone LF become CR LF; CR LF stays.
+std::string ToCrLf(std::string_view text);
+
 }  // namespace tabiro

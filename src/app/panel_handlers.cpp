@@ -1,0 +1,200 @@
+// Panel behaviour that no single command owns: the two timers, the middle-button shortcut,
+// copy, paste and clear, the text editor button, the narrow layout and file drops.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTextCursor>
+#include <QTimer>
+#include <QUrl>
+
+#include "app/affiliate.h"
+#include "app/file_io.h"
+#include "app/memo_edit.h"
+#include "app/panel_logic.h"
+#include "app/platform.h"
+#include "app/shell_link.h"
+#include "app/waits.h"
+#include "text/lines.h"
+#include "ui_affiliate.h"
+
+namespace tabiro {
+namespace {
+
+// The controls whose whole text the middle button copies (with Ctrl) or replaces.
+constexpr const char* kMiddleClickFields[] = {
+    "txt_ADDx",           "txt_ADDy",         "txt_SOUSE1",            "txt_SOUSE2",
+    "txt_SOUSE3",         "txt_SOUSE4",       "txt_SOUSE5",            "txt_SOUSE6",
+    "txt_SOUSE7",         "txt_CHANGE1",      "txt_CHANGE2",           "txt_CHANGE3",
+    "txt_CHANGE4",        "txt_CHANGE5",      "txt_CHANGE6",           "txt_CHANGE7",
+    "txt_DelGyoContains", "txt_DelGyoBubun",  "txt_EndDel",            "txt_CdChangeCondition",
+    "txt_CdChangeMoto",   "txt_CdChange1",    "txt_CdChange2",         "txt_TxtCount",
+    "txtScan",            "txtURLDECENC",     "txtGetColor",
+};
+
+void SetCaption(QAbstractButton* button, const QString& caption) {
+    if (button->text() == caption) return;
+    button->setText(caption);
+    button->setAccessibleName(caption);
+}
+
+QString Utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void SetBackground(QWidget* control, const QColor& colour) {
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Base, colour);
+    control->setPalette(palette);
+}
+
+bool Shift() { return platform::IsKeyDown(platform::Key::Shift); }
+bool Ctrl() { return platform::IsKeyDown(platform::Key::Ctrl); }
+
+}  // namespace
+
+void TAffiliate::ConnectPanel() {
+    connect(ui_->cmd_Copy, &QAbstractButton::clicked, this, &TAffiliate::cmd_CopyClick);
+    connect(ui_->cmd_Pest, &QAbstractButton::clicked, this, &TAffiliate::cmd_PestClick);
+    connect(ui_->cmd_Clear, &QAbstractButton::clicked, this, &TAffiliate::cmd_ClearClick);
+    connect(ui_->BitBtn1, &QAbstractButton::clicked, this, &TAffiliate::BitBtn1Click);
+    for (const char* name : kMiddleClickFields) {
+        findChild<QWidget*>(QString::fromLatin1(name))->installEventFilter(this);
+    }
+    ui_->MemoX->viewport()->installEventFilter(this);
+    ui_->Panel1->installEventFilter(this);
+}
+
+bool TAffiliate::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress &&
+        platform::IsKeyDown(platform::Key::MiddleButton)) {
+        auto* control = watched == ui_->MemoX->viewport() ? ui_->MemoX : qobject_cast<QWidget*>(watched);
+        if (control != ui_->Panel1) {
+            MiddleButtonPress(control);
+            return true;  // not also the desktop's own middle-button paste
+        }
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && watched == ui_->Panel1) {
+        Panel1DblClick();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TAffiliate::MiddleButtonPress(QWidget* control) {
+    auto* field = qobject_cast<QLineEdit*>(control);
+    if (Ctrl()) {
+        platform::SetClipboardText(field != nullptr ? field->text() : ui_->MemoX->PlainText());
+        return;
+    }
+    const QString clip = platform::ClipboardText();
+    if (clip.isNull()) return;
+    if (field != nullptr) {
+        field->setText(clip);  // as it is, line breaks included
+    } else {
+        // The whole document, without a snapshot.
+        ui_->MemoX->SetPlainTextFromOutside(clip);
+    }
+}
+
+void TAffiliate::tmr_SetFocusTimer() {
+    ui_->lblMojiSU->setText(ui_->MemoX->CharCountCaption(ui_->chkEscMojiSU->isChecked()));
+
+    // A failed search's yellow lasts until the fourth tick after it.
+    if (++panelTickCounter_ > 3) SetBackground(ui_->txtScan, palette().color(QPalette::Base));
+    if (panelTickCounter_ > 60000) panelTickCounter_ = 0;
+
+    const LineDeletionCaptions captions = LineDeletionCaptionsForKeys(Shift());
+    SetCaption(ui_->cmd_DelGyoIzen, Utf8(captions.before));
+    SetCaption(ui_->cmd_DelGyoBubun, Utf8(captions.after));
+}
+
+void TAffiliate::tmrEventCheckTimer() {
+    const PanelCaptions captions = CaptionsForKeys(Shift(), Ctrl());
+    if (!captions.pasteButton.empty()) {
+        SetCaption(ui_->cmd_Pest, Utf8(captions.pasteButton));
+        QPalette palette = ui_->cmd_Pest->palette();
+        palette.setColor(QPalette::ButtonText,
+                         captions.pasteInMaroon ? QColor(128, 0, 0)
+                                                : ui_->cmd_Copy->palette().color(QPalette::ButtonText));
+        ui_->cmd_Pest->setPalette(palette);
+    }
+    SetCaption(ui_->cmdPTAB, Utf8(captions.indent));
+    SetCaption(ui_->cmdMTAB, Utf8(captions.outdent));
+
+    ApplyEmoticonSet();
+
+    historyFileCount_ = history_.CountHistoryFiles();
+    const HistoryButtonStates states = HistoryButtons(historyPosition_, historyFileCount_);
+    ui_->cmdUndo->setEnabled(states.undo);
+    ui_->cmdRedo->setEnabled(states.redo);
+
+    const cp932::Encoded colourText = cp932::Encode(AsU16(ui_->txtGetColor->text()));
+    if (colourText.error) return;
+    if (const std::optional<std::uint32_t> colour = PreviewColour(colourText.bytes)) {
+        SetBackground(ui_->txtSetColor,
+                      QColor(*colour & 0xFF, (*colour >> 8) & 0xFF, (*colour >> 16) & 0xFF));
+    }
+}
+
+void TAffiliate::cmd_CopyClick() { platform::SetClipboardText(ui_->MemoX->PlainText()); }
+
+void TAffiliate::cmd_PestClick() {
+    if (!Ctrl()) {
+        ui_->MemoX->AppendAsLastLine(platform::ClipboardText());
+    } else if (Shift()) {
+        ui_->MemoX->clear();
+    }
+    // The snapshot holds the text after the paste or clearing.
+    if (const std::optional<std::string> text = ReadText()) BeginEdit(*text);
+}
+
+void TAffiliate::cmd_ClearClick() {
+    ui_->MemoX->clear();
+    BeginEdit("");
+}
+
+void TAffiliate::BitBtn1Click() { platform::StartPlainTextEditor(); }
+
+void TAffiliate::Panel1DblClick() {
+    if (!Shift()) return;
+    resize(985, height());
+    CentreOnWorkArea();
+}
+
+void TAffiliate::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TAffiliate::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    }
+    event->acceptProposedAction();
+    FormDropFiles(paths);
+}
+
+void TAffiliate::FormDropFiles(const QStringList& paths) {
+    raise();
+    activateWindow();
+    std::optional<std::filesystem::path> last;
+    for (const QString& path : paths) last = ResolveDroppedPath(path.toStdString());
+
+    std::error_code ec;
+    if (!last || !std::filesystem::is_regular_file(*last, ec)) return;
+    std::optional<std::string> bytes = ReadWholeFile(*last);
+    if (!bytes) return;
+    // The text it replaces goes into the backup rotation first; if it cannot be kept there,
+    // nothing is replaced.
+    if (!SavePreservation()) return;
+    ui_->MemoX->SetBytes(ToCrLf(*bytes));
+    const auto& timing = waits::Current();
+    platform::Blink(Qt::yellow, ui_->MemoX, 1, timing.dropBlinkOnMs, timing.dropBlinkOffMs);
+}
+
+}  // namespace tabiro

@@ -1,0 +1,80 @@
+// Stock phrases, emoticons, the greeting and the font size of the text area.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTime>
+
+#include "app/affiliate.h"
+#include "app/memo_edit.h"
+#include "app/platform.h"
+#include "commands/phrases.h"
+#include "text/sjis.h"
+#include "ui_affiliate.h"
+
+namespace tabiro {
+
+void TAffiliate::ConnectPhrases() {
+    const auto rows = PhraseRows();
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        auto* button = findChild<QAbstractButton*>(
+            QString::fromLatin1(rows[row].button.data(), rows[row].button.size()));
+        connect(button, &QAbstractButton::clicked, this, [this, row] { PhraseClick(row); });
+    }
+    for (int slot = 0; slot < 6; ++slot) {
+        auto* button = findChild<QAbstractButton*>(QStringLiteral("cmdKao%1").arg(slot + 1));
+        connect(button, &QAbstractButton::clicked, this, [this, slot] { EmoticonClick(slot); });
+    }
+    emoticonSlots_ = EmoticonTexts(EmoticonSet::Default);
+    connect(ui_->cmdAisatu, &QAbstractButton::clicked, this, &TAffiliate::cmdAisatuClick);
+    connect(ui_->cmbSize, &QComboBox::currentTextChanged, this, &TAffiliate::cmbSizeChange);
+}
+
+void TAffiliate::InsertPhrase(std::string text, bool takeSnapshot) {
+    if (takeSnapshot) {
+        const std::optional<std::string> current = ReadText();
+        if (!current) return;
+        BeginEdit(*current);
+    }
+    if (ui_->chkCRLF->isChecked()) text += "\r\n";
+    InsertAtCaret(text);
+}
+
+void TAffiliate::PhraseClick(std::size_t row) {
+    const PhraseRow& phrase = PhraseRows()[row];
+    const bool shift = platform::IsKeyDown(platform::Key::Shift);
+    const bool ctrl = platform::IsKeyDown(platform::Key::Ctrl);
+    InsertPhrase(PhraseForKeys(phrase, shift, ctrl), phrase.beginEdit);
+}
+
+void TAffiliate::EmoticonClick(int slot) {
+    // The caption as last refreshed, whatever keys are held now.
+    InsertPhrase(emoticonSlots_[static_cast<std::size_t>(slot)], true);
+}
+
+void TAffiliate::ApplyEmoticonSet() {
+    const bool shift = platform::IsKeyDown(platform::Key::Shift);
+    const bool ctrl = platform::IsKeyDown(platform::Key::Ctrl);
+    emoticonSlots_ = EmoticonTexts(EmoticonSetForKeys(shift, ctrl));
+    for (int slot = 0; slot < 6; ++slot) {
+        auto* button = findChild<QAbstractButton*>(QStringLiteral("cmdKao%1").arg(slot + 1));
+        const QString text = FromU16(cp932::Decode(emoticonSlots_[static_cast<std::size_t>(slot)]));
+        if (button->text() == text) continue;
+        button->setText(text);
+        button->setToolTip(text);
+        button->setAccessibleName(text);
+    }
+}
+
+void TAffiliate::cmdAisatuClick() {
+    InsertPhrase(GreetingForHour(QTime::currentTime().hour()), true);
+}
+
+void TAffiliate::cmbSizeChange() {
+    const int size = ValInt(ui_->cmbSize->currentText().toStdString());
+    if (size <= 0) return;  // no font has that size; the box is put right when it is saved
+    QFont font = ui_->MemoX->font();
+    font.setPointSize(size);
+    ui_->MemoX->setFont(font);
+}
+
+}  // namespace tabiro

@@ -1,0 +1,35 @@
+// The stock phrases, the emoticon sets and the time-of-day greeting.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tabiro {
+
+struct PhraseRow {
+    std::string_view button;   // the button's name
+    std::string_view caption;  // UTF-8
+    std::array<std::string_view, 3> wordings;  // plain, Shift, Ctrl (UTF-8)
+    bool beginEdit;  // whether a click takes a history snapshot first
+};
+
+std::span<const PhraseRow> PhraseRows();
+
+// The wording for the keys held, in Shift_JIS: Shift is tested before Ctrl.
+std::string PhraseForKeys(const PhraseRow& row, bool shift, bool ctrl);
+
+enum class EmoticonSet { Default, Shift, Ctrl, ShiftAndCtrl };
+EmoticonSet EmoticonSetForKeys(bool shift, bool ctrl);
+
+// The six emoticons of a set, in Shift_JIS.
+const std::array<std::string, 6>& EmoticonTexts(EmoticonSet set);
+
+// こんばんは from 16:00 to 1:59, おはようございます from 2:00, こんにちは from 10:00 (Shift_JIS).
+std::string GreetingForHour(int hour);
+
+// A UTF-8 literal of the program's own texts in Shift_JIS (they all have a Shift_JIS form).
+std::string SjisFromUtf8(std::string_view text);
+
+}  // namespace tabiro
