@@ -19,7 +19,10 @@ QString FromU16(const std::u16string& text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {}
+MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    connect(document(), &QTextDocument::contentsChanged, this,
+            [this] { escapeCountValid_ = false; });
+}
 
 QString MemoEdit::RawText() const {
     // toPlainText() would turn non-breaking spaces into spaces; the raw text keeps every
@@ -121,13 +124,19 @@ QString MemoEdit::CharCountCaption(bool escapes) const {
     // Every character is one unit, and each line break stands for CR LF: two.
     qsizetype count = (doc->characterCount() - 1) + (doc->blockCount() - 1);
     if (escapes) {
-        const QString text = RawText();
-        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-            if (text[i] == u'\\' && QStringView(u"abfvrnt").contains(text[i + 1])) {
-                --count;
-                ++i;
+        // Counted again only when the text has changed since the last tick.
+        if (!escapeCountValid_) {
+            const QString text = RawText();
+            escapeCount_ = 0;
+            for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+                if (text[i] == u'\\' && QStringView(u"abfvrnt").contains(text[i + 1])) {
+                    ++escapeCount_;
+                    ++i;
+                }
             }
+            escapeCountValid_ = true;
         }
+        count -= escapeCount_;
     }
     if (count <= 0) return {};
     return QString::number(count) + QStringLiteral(" 文字");

@@ -37,7 +37,7 @@ class MemoEdit : public QPlainTextEdit {
     // The insertion is not kept in the text area's own undo.
     void InsertAtCaret(std::string_view bytes);
 
-      // The text with '\n' line breaks, as the clipboard takes it.
+    // The text with '\n' line breaks, as the clipboard takes it.
     QString PlainText() const;
     // Replaces everything with text from the clipboard (CR LF or CR become line breaks).
     void SetPlainTextFromOutside(const QString& text);
@@ -49,7 +49,7 @@ class MemoEdit : public QPlainTextEdit {
     // document's own counts instead of converting the text.
     QString CharCountCaption(bool escapes) const;
 
-signals:
+  signals:
     // The Enter key, before the line break goes into the text.
     void enterPressed();
 
@@ -63,6 +63,9 @@ signals:
 
   private:
     QString RawText() const;
+
+    mutable qsizetype escapeCount_ = 0;
+    mutable bool escapeCountValid_ = false;
 };
 
 // Bridges between Qt strings and the codec.

@@ -27,13 +27,33 @@ namespace {
 
 // The controls whose whole text the middle button copies (with Ctrl) or replaces.
 constexpr const char* kMiddleClickFields[] = {
-    "txt_ADDx",           "txt_ADDy",         "txt_SOUSE1",            "txt_SOUSE2",
-    "txt_SOUSE3",         "txt_SOUSE4",       "txt_SOUSE5",            "txt_SOUSE6",
-    "txt_SOUSE7",         "txt_CHANGE1",      "txt_CHANGE2",           "txt_CHANGE3",
-    "txt_CHANGE4",        "txt_CHANGE5",      "txt_CHANGE6",           "txt_CHANGE7",
-    "txt_DelGyoContains", "txt_DelGyoBubun",  "txt_EndDel",            "txt_CdChangeCondition",
-    "txt_CdChangeMoto",   "txt_CdChange1",    "txt_CdChange2",         "txt_TxtCount",
-    "txtScan",            "txtURLDECENC",     "txtGetColor",
+    "txt_ADDx",
+    "txt_ADDy",
+    "txt_SOUSE1",
+    "txt_SOUSE2",
+    "txt_SOUSE3",
+    "txt_SOUSE4",
+    "txt_SOUSE5",
+    "txt_SOUSE6",
+    "txt_SOUSE7",
+    "txt_CHANGE1",
+    "txt_CHANGE2",
+    "txt_CHANGE3",
+    "txt_CHANGE4",
+    "txt_CHANGE5",
+    "txt_CHANGE6",
+    "txt_CHANGE7",
+    "txt_DelGyoContains",
+    "txt_DelGyoBubun",
+    "txt_EndDel",
+    "txt_CdChangeCondition",
+    "txt_CdChangeMoto",
+    "txt_CdChange1",
+    "txt_CdChange2",
+    "txt_TxtCount",
+    "txtScan",
+    "txtURLDECENC",
+    "txtGetColor",
 };
 
 void SetCaption(QAbstractButton* button, const QString& caption) {
@@ -72,7 +92,8 @@ void TAffiliate::ConnectPanel() {
 bool TAffiliate::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress &&
         platform::IsKeyDown(platform::Key::MiddleButton)) {
-        auto* control = watched == ui_->MemoX->viewport() ? ui_->MemoX : qobject_cast<QWidget*>(watched);
+        auto* control =
+            watched == ui_->MemoX->viewport() ? ui_->MemoX : qobject_cast<QWidget*>(watched);
         if (control != ui_->Panel1) {
             MiddleButtonPress(control);
             return true;  // not also the desktop's own middle-button paste
@@ -119,8 +140,9 @@ void TAffiliate::tmrEventCheckTimer() {
         SetCaption(ui_->cmd_Pest, Utf8(captions.pasteButton));
         QPalette palette = ui_->cmd_Pest->palette();
         palette.setColor(QPalette::ButtonText,
-                         captions.pasteInMaroon ? QColor(128, 0, 0)
-                                                : ui_->cmd_Copy->palette().color(QPalette::ButtonText));
+                         captions.pasteInMaroon
+                             ? QColor(128, 0, 0)
+                             : ui_->cmd_Copy->palette().color(QPalette::ButtonText));
         ui_->cmd_Pest->setPalette(palette);
     }
     SetCaption(ui_->cmdPTAB, Utf8(captions.indent));

@@ -4,11 +4,11 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPalette>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
 #include <QWidget>

@@ -21,12 +21,12 @@ constexpr int kMaxLinkHops = 32;
 
 // Little-endian reads that never go past the end.
 class Reader {
-public:
+  public:
     explicit Reader(std::string_view bytes) : bytes_(bytes) {}
     std::optional<std::uint32_t> U32(std::size_t at) const { return Read(at, 4); }
     std::optional<std::uint32_t> U16(std::size_t at) const { return Read(at, 2); }
 
-private:
+  private:
     std::optional<std::uint32_t> Read(std::size_t at, std::size_t width) const {
         if (at > bytes_.size() || bytes_.size() - at < width) return std::nullopt;
         std::uint32_t value = 0;

@@ -22,9 +22,7 @@ using messages::kNothingToConvert;
 using messages::kNothingToSearch;
 
 CommandOutcome Done(std::string text) { return {std::move(text), std::nullopt, std::nullopt}; }
-CommandOutcome Refuse(std::string_view message) {
-    return {{}, std::string(message), std::nullopt};
-}
+CommandOutcome Refuse(std::string_view message) { return {{}, std::string(message), std::nullopt}; }
 
 std::size_t SelStart(const CommandInput& in) {
     return in.options.selection ? in.options.selection->start : 0;
@@ -182,8 +180,11 @@ const std::array kCommands{
                 {"--esc"},
                 CharCountNumber,
                 true},
-    CommandSpec{"greeting", "greeting HOUR [--sel START:LEN]   (the greeting for the hour)", 1,
-                {"--sel"}, Greeting},
+    CommandSpec{"greeting",
+                "greeting HOUR [--sel START:LEN]   (the greeting for the hour)",
+                1,
+                {"--sel"},
+                Greeting},
 };
 
 }  // namespace

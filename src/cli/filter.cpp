@@ -30,7 +30,8 @@ std::string UsageText() {
 }
 
 FilterResult UsageError(const std::string& message) {
-    return {2, {},
+    return {2,
+            {},
             "tabiro-text: " + message +
                 "\nusage: tabiro-text COMMAND [ARGUMENTS] [OPTIONS] < input > output\n"
                 "'tabiro-text --help' lists the commands and options.\n"};

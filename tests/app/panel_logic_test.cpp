@@ -10,10 +10,9 @@ namespace {
 
 TEST(PreviewColour, ReadsBothNotations) {
     const std::pair<const char*, std::optional<std::uint32_t>> cases[] = {
-        {"255,128,0", 0x0080FF},  {"0,0,255", 0xFF0000},  {"300,0,0", 44},
-        {"#FF8000", 0x0080FF},    {"#00FF00", 0x00FF00},  {"abc", std::nullopt},
-        {"", std::nullopt},       {"1,2", 0x000201},      {"zzzzzz", 0},
-        {"#0000FF", 0xFF0000},
+        {"255,128,0", 0x0080FF}, {"0,0,255", 0xFF0000}, {"300,0,0", 44},    {"#FF8000", 0x0080FF},
+        {"#00FF00", 0x00FF00},   {"abc", std::nullopt}, {"", std::nullopt}, {"1,2", 0x000201},
+        {"zzzzzz", 0},           {"#0000FF", 0xFF0000},
     };
     for (const auto& [text, colour] : cases) EXPECT_EQ(PreviewColour(text), colour) << text;
 }

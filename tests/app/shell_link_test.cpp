@@ -35,7 +35,7 @@ TEST(ShellLinkTarget, RefusesDamagedLinksWithoutReadingPastTheEnd) {
 }
 
 class ResolveDroppedPathTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() / ("tabiro-lnk-" + std::to_string(::getpid()));
         fs::remove_all(root_);

@@ -101,6 +101,8 @@ TEST(Filter, RunsTheLineCommands) {
         {{"charcount", "--utf8"}, "あいう", "3\n"},
         {{"charcount", "--esc"}, "a\\nb", "3\n"},
         {{"charcount"}, "", "0\n"},
+        {{"greeting", "9", "--utf8"}, "本文\r\n", "おはようございます\r\n本文\r\n"},
+        {{"greeting", "16", "--utf8", "--sel", "1:1"}, "abc", "aこんばんは\r\nc"},
     };
     for (const Case& c : cases) {
         FilterResult result = RunFilter(c.args, c.input);

@@ -11,21 +11,23 @@ TEST(Phrases, EveryTextHasAShiftJisForm) {
             EXPECT_FALSE(SjisFromUtf8(wording).empty()) << wording;
         }
     }
-    for (EmoticonSet set : {EmoticonSet::Default, EmoticonSet::Shift, EmoticonSet::Ctrl,
-                            EmoticonSet::ShiftAndCtrl}) {
+    for (EmoticonSet set :
+         {EmoticonSet::Default, EmoticonSet::Shift, EmoticonSet::Ctrl, EmoticonSet::ShiftAndCtrl}) {
         for (const std::string& text : EmoticonTexts(set)) EXPECT_FALSE(text.empty());
     }
 }
 
 TEST(Phrases, ShiftComesBeforeCtrl) {
     const PhraseRow& sama = PhraseRows()[0];
-    EXPECT_EQ(PhraseForKeys(sama, false, false), "\x81\x40\x97\x6C");        // 　様
+    EXPECT_EQ(PhraseForKeys(sama, false, false), "\x81\x40\x97\x6C");  // 　様
     EXPECT_EQ(PhraseForKeys(sama, true, true), SjisFromUtf8("　さま"));
     EXPECT_EQ(PhraseForKeys(sama, false, true), SjisFromUtf8("　さん"));
     const PhraseRow& yorosiku = PhraseRows()[7];
     EXPECT_EQ(yorosiku.button, "cmdYorosiku");
-    EXPECT_EQ(PhraseForKeys(yorosiku, false, false), SjisFromUtf8("どうぞよろしくお願い申し上げま～す"));
-    EXPECT_EQ(PhraseForKeys(yorosiku, true, false), SjisFromUtf8("どうぞよろしくお願い申し上げます"));
+    EXPECT_EQ(PhraseForKeys(yorosiku, false, false),
+              SjisFromUtf8("どうぞよろしくお願い申し上げま～す"));
+    EXPECT_EQ(PhraseForKeys(yorosiku, true, false),
+              SjisFromUtf8("どうぞよろしくお願い申し上げます"));
     int withSnapshot = 0;
     for (const PhraseRow& row : PhraseRows()) withSnapshot += row.beginEdit ? 1 : 0;
     EXPECT_EQ(withSnapshot, 5);
@@ -51,8 +53,8 @@ TEST(GreetingForHour, ChangesAtTwoTenAndSixteen) {
     const std::string morning = SjisFromUtf8("おはようございます");
     const std::string day = SjisFromUtf8("こんにちは");
     const std::pair<int, const std::string*> cases[] = {
-        {0, &evening}, {1, &evening}, {2, &morning}, {9, &morning}, {10, &day},
-        {15, &day},    {16, &evening}, {23, &evening},
+        {0, &evening}, {1, &evening}, {2, &morning},  {9, &morning},
+        {10, &day},    {15, &day},    {16, &evening}, {23, &evening},
     };
     for (const auto& [hour, greeting] : cases) EXPECT_EQ(GreetingForHour(hour), *greeting) << hour;
 }

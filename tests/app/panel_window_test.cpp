@@ -1,0 +1,261 @@
+// The panel's own behaviour, driven through the window offscreen.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTextCursor>
+#include <fstream>
+
+#include "commands/phrases.h"
+#include "shell_link_fixture.h"
+#include "window_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace tabiro {
+namespace {
+
+class PanelWindowTest : public WindowFixture {
+protected:
+    QString Caption(const char* name) { return Control<QAbstractButton>(name)->text(); }
+    void MiddleClick(QWidget* target, bool ctrl) {
+        platform::OverrideKeyStateForTesting(platform::KeyState{false, ctrl, true});
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                          Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        Hold(false, false);
+    }
+    fs::path Put(const std::string& name, const std::string& bytes) {
+        std::ofstream(folder_ / name, std::ios::binary) << bytes;
+        return folder_ / name;
+    }
+    static QString Path(const fs::path& p) { return QString::fromStdString(p.string()); }
+};
+
+TEST_F(PanelWindowTest, CaptionsFollowTheModifierKeys) {
+    TAffiliate& window = Open();
+    struct Case {
+        bool shift, ctrl;
+        const char *paste, *indent, *before, *after;
+    };
+    const Case cases[] = {
+        {true, false, "貼り付", "+SP4", "を含む行の以前削除", "を含む行の以後削除"},
+        {true, true, "消　去", "+SP4", "を含む行の以前削除", "を含む行の以後削除"},
+        {true, false, "消　去", "+SP4", "を含む行の以前削除", "を含む行の以後削除"},
+        {false, true, "貼り付", "+TAB", "を含まない以前削除", "を含まない以後削除"},
+        {false, false, "貼り付", "+TAB", "を含まない以前削除", "を含まない以後削除"},
+    };
+    for (const Case& c : cases) {
+        Hold(c.shift, c.ctrl);
+        window.tmr_SetFocusTimer();
+        window.tmrEventCheckTimer();
+        EXPECT_EQ(Caption("cmd_Pest"), QString::fromUtf8(c.paste)) << c.shift << c.ctrl;
+        EXPECT_EQ(Caption("cmdPTAB"), QString::fromUtf8(c.indent));
+        EXPECT_EQ(Caption("cmdMTAB"), QString(QString::fromUtf8(c.indent)).replace(u'+', u'-'));
+        EXPECT_EQ(Caption("cmd_DelGyoIzen"), QString::fromUtf8(c.before));
+        EXPECT_EQ(Caption("cmd_DelGyoBubun"), QString::fromUtf8(c.after));
+        const bool maroon = Caption("cmd_Pest") == QStringLiteral("消　去");
+        EXPECT_EQ(Control<QAbstractButton>("cmd_Pest")->palette().color(QPalette::ButtonText) ==
+                      QColor(128, 0, 0),
+                  maroon);
+    }
+}
+
+TEST_F(PanelWindowTest, EmoticonButtonsInsertTheirLastRefreshedCaption) {
+    TAffiliate& window = Open();
+    Box("chkCRLF")->setChecked(false);
+    const std::pair<bool, bool> keys[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    std::string expected;
+    for (const auto& [shift, ctrl] : keys) {
+        Hold(shift, ctrl);
+        window.tmrEventCheckTimer();
+        const std::string& text = EmoticonTexts(EmoticonSetForKeys(shift, ctrl))[1];
+        auto* button = Control<QAbstractButton>("cmdKao2");
+        EXPECT_EQ(button->text(), FromU16(cp932::Decode(text)));
+        EXPECT_EQ(button->toolTip(), button->text());
+        EXPECT_EQ(button->accessibleName(), button->text());
+        Hold(false, false);  // released before the click: the caption still counts
+        Click("cmdKao2");
+        expected += text;
+        EXPECT_EQ(MemoBytes(), expected);
+    }
+    EXPECT_EQ(window.HistoryPosition(), 4);
+}
+
+TEST_F(PanelWindowTest, PhrasesFollowKeysAndTheirSnapshotFlag) {
+    TAffiliate& window = Open();
+    window.Memo()->SetBytes("ab");
+    window.Memo()->SelectBytes("ab", 1, 1);
+    Hold(false, true);
+    Click("cmdSama");  // Ctrl: 　さん, with CR LF, after a snapshot
+    EXPECT_EQ(MemoBytes(), "a" + SjisFromUtf8("　さん") + "\r\n");
+    EXPECT_EQ(Snapshot(1), "ab");
+    Box("chkCRLF")->setChecked(false);
+    Hold(true, true);
+    Click("cmdArigato");  // no snapshot
+    EXPECT_EQ(MemoBytes(), "a" + SjisFromUtf8("　さん") + "\r\n" + SjisFromUtf8("ありがとうございました"));
+    EXPECT_EQ(window.HistoryPosition(), 1);
+    Click("cmdAisatu");
+    EXPECT_EQ(window.HistoryPosition(), 2);
+}
+
+TEST_F(PanelWindowTest, ColourPreviewShowsBothNotations) {
+    TAffiliate& window = Open();
+    auto* preview = Field("txtSetColor");
+    const std::pair<const char*, QColor> cases[] = {
+        {"0,0,255", QColor(0, 0, 255)},   {"300,0,0", QColor(44, 0, 0)},
+        {"#00FF00", QColor(0, 255, 0)},   {"abc", QColor(0, 255, 0)},  // unchanged
+        {"255,128,0", QColor(255, 128, 0)}, {"#FF8000", QColor(255, 128, 0)},
+    };
+    for (const auto& [text, colour] : cases) {
+        Field("txtGetColor")->setText(QString::fromUtf8(text));
+        window.tmrEventCheckTimer();
+        EXPECT_EQ(preview->palette().color(QPalette::Base), colour) << text;
+    }
+}
+
+TEST_F(PanelWindowTest, MiddleButtonCopiesOrReplacesWholeTexts) {
+    TAffiliate& window = Open();
+    platform::SetClipboardText(QStringLiteral("abc"));
+    MiddleClick(Field("txt_SOUSE1"), false);
+    EXPECT_EQ(Field("txt_SOUSE1")->text(), QStringLiteral("abc"));
+    Field("txt_CHANGE7")->setText(QStringLiteral("右の値"));
+    MiddleClick(Field("txt_CHANGE7"), true);
+    EXPECT_EQ(platform::ClipboardText(), QStringLiteral("右の値"));
+
+    window.Memo()->SetBytes("before");
+    Click("cmd_ADD");  // snapshot 1 holds "before"
+    platform::SetClipboardText(QStringLiteral("pasted\r\ntext"));
+    MiddleClick(window.Memo()->viewport(), false);
+    EXPECT_EQ(MemoBytes(), "pasted\r\ntext");
+    EXPECT_EQ(window.HistoryPosition(), 1);
+    EXPECT_FALSE(Snapshot(2).has_value());
+    MiddleClick(window.Memo()->viewport(), true);
+    EXPECT_EQ(platform::ClipboardText(), QStringLiteral("pasted\ntext"));
+
+    // Without the middle button a press is the field's own.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Field("txt_SOUSE2"), &press);
+    EXPECT_TRUE(Field("txt_SOUSE2")->text().isEmpty());
+}
+
+TEST_F(PanelWindowTest, PasteAppendsALastLineThenSnapshots) {
+    TAffiliate& window = Open();
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"a", "b", "a\r\nb"},
+        {"a\r\n", "b", "a\r\nb\r\n"},
+        {"a", "", "a\r\n"},
+        {"", "b", "b\r\n"},
+    };
+    int n = 0;
+    for (const auto& [text, clip, expected] : cases) {
+        window.Memo()->SetBytes(text);
+        platform::SetClipboardText(QString::fromUtf8(clip));
+        Click("cmd_Pest");
+        EXPECT_EQ(MemoBytes(), expected) << text << "+" << clip;
+        EXPECT_EQ(Snapshot(++n), expected);
+    }
+    Hold(false, true);
+    Click("cmd_Pest");  // Ctrl alone: nothing changes, still a snapshot
+    EXPECT_EQ(MemoBytes(), "b\r\n");
+    Hold(true, true);
+    Click("cmd_Pest");
+    EXPECT_EQ(MemoBytes(), "");
+    EXPECT_EQ(Snapshot(n + 2), "");
+
+    Hold(false, false);
+    window.Memo()->SetBytes("x");
+    Click("cmd_Clear");
+    EXPECT_EQ(MemoBytes(), "");
+    EXPECT_EQ(Snapshot(n + 3), "");
+    Click("cmd_Copy");
+    EXPECT_EQ(platform::ClipboardText(), QString());
+}
+
+TEST_F(PanelWindowTest, DroppedFilesReplaceTheTextAfterABackup) {
+    TAffiliate& window = Open();
+    const fs::path one = Put("one.txt", "first");
+    const fs::path two = Put("two.txt", "second");
+    const fs::path three = Put("three.txt", "third\rline\nend");
+    window.Memo()->SetBytes("draft");
+    window.FormDropFiles({Path(one), Path(two), Path(three)});
+    EXPECT_EQ(MemoBytes(), "third\r\nline\r\nend");
+    EXPECT_EQ(ReadWholeFile(folder_ / "Backup" / "Preservation0.txt"), "draft");
+    EXPECT_EQ(window.HistoryPosition(), 0);
+
+    testing::WriteShellLink(folder_ / "link.lnk", one.string());
+    window.FormDropFiles({Path(folder_ / "link.lnk")});
+    EXPECT_EQ(MemoBytes(), "first");
+
+    testing::WriteShellLink(folder_ / "a.lnk", (folder_ / "b.lnk").string());
+    testing::WriteShellLink(folder_ / "b.lnk", (folder_ / "a.lnk").string());
+    window.FormDropFiles({Path(folder_ / "a.lnk")});
+    EXPECT_EQ(MemoBytes(), "first");
+    window.FormDropFiles({Path(folder_ / "UndoRedo")});
+    EXPECT_EQ(MemoBytes(), "first");
+    window.FormDropFiles({Path(two), Path(folder_ / "missing.txt")});
+    EXPECT_EQ(MemoBytes(), "first");
+    EXPECT_EQ(ReadWholeFile(folder_ / "Backup" / "Preservation1.txt"), "draft");
+    EXPECT_EQ(ReadWholeFile(folder_ / "Backup" / "Preservation0.txt"), "third\r\nline\r\nend");
+}
+
+TEST_F(PanelWindowTest, ADropNeverLosesATextItCannotBackUp) {
+    TAffiliate& window = Open();
+    window.Memo()->setPlainText(QStringLiteral("keep \U0001F600"));
+    window.FormDropFiles({Path(Put("new.txt", "new"))});
+    EXPECT_EQ(window.Memo()->toPlainText(), QStringLiteral("keep \U0001F600"));
+    EXPECT_EQ(platform::TakeShownMessagesForTesting().size(), 1);
+}
+
+TEST_F(PanelWindowTest, CharacterCounterAndSearchColourFollowTheTicks) {
+    TAffiliate& window = Open();
+    const std::string text = "\x82\xA0" "a\\nb\r\n\x80";
+    window.Memo()->SetBytes(text);
+    for (bool escapes : {false, true}) {
+        Box("chkEscMojiSU")->setChecked(escapes);
+        window.tmr_SetFocusTimer();
+        EXPECT_EQ(Control<QLabel>("lblMojiSU")->text(),
+                  QString::fromStdString(std::to_string(escapes ? 7 : 8)) + QStringLiteral(" 文字"));
+    }
+    window.Memo()->SetBytes("\\t\\n");  // an edit: the escapes are counted anew
+    window.tmr_SetFocusTimer();
+    EXPECT_EQ(Control<QLabel>("lblMojiSU")->text(), QStringLiteral("2 文字"));
+    window.Memo()->clear();
+    window.tmr_SetFocusTimer();
+    EXPECT_TRUE(Control<QLabel>("lblMojiSU")->text().isEmpty());
+
+    Field("txtScan")->setText(QStringLiteral("zz"));
+    Click("cmdScan");
+    for (int tick = 1; tick <= 4; ++tick) {
+        window.tmr_SetFocusTimer();
+        EXPECT_EQ(Field("txtScan")->palette().color(QPalette::Base) == QColor(Qt::yellow), tick < 4)
+            << tick;
+    }
+}
+
+TEST_F(PanelWindowTest, FontSizeBoxAndNarrowLayout) {
+    TAffiliate& window = Open();
+    Control<QComboBox>("cmbSize")->setCurrentText(QStringLiteral("14"));
+    EXPECT_EQ(window.Memo()->font().pointSize(), 14);
+    window.Panel1DblClick();
+    EXPECT_EQ(window.width(), 1216);
+    Hold(true, false);
+    window.Panel1DblClick();
+    EXPECT_EQ(window.width(), 985);
+}
+
+TEST_F(PanelWindowTest, EditorButtonStartsTheDesktopsEditor) {
+    Open();
+    platform::UseRecordedLaunches(true);
+    Click("BitBtn1");
+    EXPECT_EQ(platform::TakeLaunchCountForTesting(), 1);
+    platform::UseRecordedLaunches(false);
+}
+
+}  // namespace
+}  // namespace tabiro
