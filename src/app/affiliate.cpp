@@ -129,6 +129,7 @@ void TAffiliate::ConnectHandlers() {
     ConnectLineCommands();
     ConnectPanel();
     ConnectPhrases();
+    ConnectExtraction();
 }
 
 void TAffiliate::FormCreate() {

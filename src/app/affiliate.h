@@ -12,6 +12,7 @@
 
 #include "app/history.h"
 #include "app/program_version.h"
+#include "commands/byte_encodings.h"
 #include "commands/replacement.h"
 
 class QCheckBox;
@@ -75,6 +76,9 @@ class TAffiliate : public QMainWindow {
     void PhraseClick(std::size_t row);
     void EmoticonClick(int slot);
     void cmdAisatuClick();
+    void cmdZenHanClick();
+    void cmdToEUCJPClick();
+    void cmdFromEUCJPClick();
     void cmbSizeChange();
     // Files dropped onto the window, in the order the desktop lists them.
     void FormDropFiles(const QStringList& paths);
@@ -116,6 +120,11 @@ class TAffiliate : public QMainWindow {
     bool SavePreservation();  // false when the text could not be kept
     void ConnectPanel();
     void ConnectPhrases();
+    void ConnectExtraction();
+    // The small URL field: its text converted, put on the clipboard and written back.
+    void UrlFieldCommand(std::string (*convert)(std::string_view));
+    void ConvertEucJp(JapaneseEncoding refusedGuess, const QString& refusal,
+                      std::string (*convert)(std::string_view));
     void InsertPhrase(std::string text, bool takeSnapshot);
     void MiddleButtonPress(QWidget* control);
 

@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <array>
 
+#include "commands/byte_encodings.h"
 #include "commands/conditional.h"
+#include "commands/extraction.h"
+#include "commands/halfwidth.h"
 #include "commands/counting.h"
 #include "commands/line_deletion.h"
 #include "commands/line_edits.h"
+#include "commands/masking.h"
 #include "commands/messages.h"
 #include "commands/phrases.h"
 #include "commands/quote.h"
 #include "commands/replacement.h"
+#include "commands/url_encoding.h"
 #include "text/sjis.h"
 
 namespace tabiro::cli {
@@ -123,6 +128,32 @@ CommandOutcome Greeting(const CommandInput& in) {
     return Done(std::move(out));
 }
 
+template <std::string (*Convert)(std::string_view)>
+CommandOutcome WholeText(const CommandInput& in) {
+    return Done(Convert(in.text));
+}
+
+CommandOutcome HalfWidth(const CommandInput& in) {
+    return Done(ConvertToHalfWidth(in.text, SelStart(in), SelLength(in), in.Has("--iso")));
+}
+
+// The window's two refusals of the EUC-JP commands.
+CommandOutcome ToEucJp(const CommandInput& in) {
+    if (GuessJapaneseEncoding(in.text) == JapaneseEncoding::EucJp) {
+        return Refuse(SjisFromUtf8("既に内容はEUC-JPです"));
+    }
+    return Done(SjisToEucJp(in.text));
+}
+CommandOutcome FromEucJp(const CommandInput& in) {
+    if (GuessJapaneseEncoding(in.text) == JapaneseEncoding::ShiftJis) {
+        return Refuse(SjisFromUtf8("既に内容はShift_JISです"));
+    }
+    return Done(EucJpToSjis(in.text));
+}
+CommandOutcome Guess(const CommandInput& in) {
+    return Done(std::to_string(static_cast<int>(GuessJapaneseEncoding(in.text))) + "\n");
+}
+
 const std::array kCommands{
     CommandSpec{"quote", "quote [--no-blank]", 0, {"--no-blank"}, Quote},
     CommandSpec{"unquote", "unquote", 0, {}, Unquote},
@@ -180,6 +211,20 @@ const std::array kCommands{
                 {"--esc"},
                 CharCountNumber,
                 true},
+    CommandSpec{"extract-mail", "extract-mail", 0, {}, WholeText<ExtractMailAddresses>},
+    CommandSpec{"extract-url", "extract-url", 0, {}, WholeText<ExtractUrls>},
+    CommandSpec{"halfwidth", "halfwidth [--sel START:LEN] [--iso]", 0, {"--sel", "--iso"},
+                HalfWidth},
+    CommandSpec{"url-encode", "url-encode", 0, {}, WholeText<UrlEncode>},
+    CommandSpec{"url-decode", "url-decode", 0, {}, WholeText<UrlDecode>},
+    CommandSpec{"tag-url-encode", "tag-url-encode", 0, {}, WholeText<EncodeTagLinks>},
+    CommandSpec{"base64-encode", "base64-encode", 0, {}, WholeText<Base64Encode>},
+    CommandSpec{"base64-decode", "base64-decode", 0, {}, WholeText<Base64Decode>},
+    CommandSpec{"to-eucjp", "to-eucjp", 0, {}, ToEucJp},
+    CommandSpec{"from-eucjp", "from-eucjp", 0, {}, FromEucJp},
+    CommandSpec{"guess", "guess   (prints 0, 1 EUC-JP, 2 Shift_JIS, 4 JIS or 5 UTF-8)", 0, {},
+                Guess, true},
+    CommandSpec{"mask", "mask", 0, {}, WholeText<MaskPersonalData>},
     CommandSpec{"greeting",
                 "greeting HOUR [--sel START:LEN]   (the greeting for the hour)",
                 1,

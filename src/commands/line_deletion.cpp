@@ -4,6 +4,7 @@
 
 #include "text/lines.h"
 #include "text/sjis.h"
+#include "text/sjis_chars.h"
 
 namespace tabiro {
 namespace {
@@ -17,15 +18,10 @@ std::string_view SplitAtWord(std::string_view word, std::string_view& line, bool
     return ignoreCase ? CutTokenNoCase(word, line) : CutToken(word, line);
 }
 
-// Byte offsets where the characters of `text` start, by the code page's lead-byte table.
+// Byte offsets where the characters of `text` start.
 void CharacterStarts(std::string_view text, std::vector<std::size_t>& starts) {
     starts.clear();
-    for (std::size_t i = 0; i < text.size();) {
-        starts.push_back(i);
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const auto trail = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-        i += (IsCp932LeadByte(lead) && trail >= 0x40 && trail <= 0xFC && trail != 0x7F) ? 2 : 1;
-    }
+    for (std::size_t i = 0; i < text.size(); i += Cp932CharLength(text, i)) starts.push_back(i);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "text/sjis.h"
+#include "text/sjis_chars.h"
 #include "text/utf8.h"
 
 namespace tabiro::cp932 {
@@ -18,8 +19,6 @@ constexpr char16_t kDeletePicture = 0x2421;
 constexpr char16_t kInvalidByteBase = 0xF700;
 constexpr char16_t kDuplicateBase = 0xF000;
 constexpr std::uint16_t kNone = 0xFFFF;
-
-constexpr bool IsTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 
 // Converts one character with glibc's iconv; empty when it has no conversion.
 class Converter {
@@ -130,7 +129,7 @@ Unit DecodeAt(const Tables& t, std::string_view bytes, std::size_t i, LineBreaks
     if (b == 0x7F) return {kDeletePicture, 1};
     if (IsCp932LeadByte(b) && i + 1 < bytes.size()) {
         auto trail = static_cast<unsigned char>(bytes[i + 1]);
-        if (IsTrailByte(trail)) {
+        if (IsCp932TrailByte(trail)) {
             char16_t u = t.pair[(static_cast<unsigned>(b) << 8) | trail];
             if (u != 0) return {u, 2};
         }

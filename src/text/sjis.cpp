@@ -1,5 +1,7 @@
 #include "text/sjis.h"
 
+#include "text/sjis_chars.h"
+
 #include <algorithm>
 #include <array>
 
@@ -277,11 +279,7 @@ std::string FormatNumber(std::string_view pattern, std::string_view number) {
 
 std::size_t CharCount(std::string_view text) {
     std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); ++count) {
-        bool pair = IsCp932LeadByte(At(text, i)) && i + 1 < text.size() &&
-                    At(text, i + 1) >= 0x40 && At(text, i + 1) <= 0xFC && At(text, i + 1) != 0x7F;
-        i += pair ? 2 : 1;
-    }
+    ForEachCp932Char(text, [&](std::string_view) { ++count; });
     return count;
 }
 

@@ -1,0 +1,75 @@
+// Extraction and encodings: addresses and URLs, half-width, URL encoding, Base64, EUC-JP and
+// masking.
+#include <QAbstractButton>
+#include <QLineEdit>
+
+#include "app/affiliate.h"
+#include "app/memo_edit.h"
+#include "app/platform.h"
+#include "commands/byte_encodings.h"
+#include "commands/extraction.h"
+#include "commands/halfwidth.h"
+#include "commands/masking.h"
+#include "commands/url_encoding.h"
+#include "ui_affiliate.h"
+
+namespace tabiro {
+
+void TAffiliate::ConnectExtraction() {
+    using Rewrite = std::string (*)(std::string_view);
+    const std::pair<QAbstractButton*, Rewrite> wholeText[] = {
+        {ui_->cmd_CopyMail, ExtractMailAddresses}, {ui_->cmd_CopyURL, ExtractUrls},
+        {ui_->cmd_URLEncode, UrlEncode},           {ui_->cmdURLDecode, UrlDecode},
+        {ui_->cmdTagUrlEnc, EncodeTagLinks},       {ui_->cmdToBase64, Base64Encode},
+        {ui_->cmdFromBase64, Base64Decode},        {ui_->cmd_Mask, MaskPersonalData},
+    };
+    // Each runs the history frame and rewrites the whole text; no field, no key, no message.
+    for (const auto& [button, rewrite] : wholeText) {
+        connect(button, &QAbstractButton::clicked, this,
+                [this, rewrite = rewrite] { RunWholeTextCommand(rewrite); });
+    }
+    connect(ui_->cmdZenHan, &QAbstractButton::clicked, this, &TAffiliate::cmdZenHanClick);
+    connect(ui_->cmdUrlEnc, &QAbstractButton::clicked, this, [this] { UrlFieldCommand(UrlEncode); });
+    connect(ui_->cmdUrlDec, &QAbstractButton::clicked, this, [this] { UrlFieldCommand(UrlDecode); });
+    connect(ui_->cmdToEUCJP, &QAbstractButton::clicked, this, &TAffiliate::cmdToEUCJPClick);
+    connect(ui_->cmdFromEUCJP, &QAbstractButton::clicked, this, &TAffiliate::cmdFromEUCJPClick);
+}
+
+void TAffiliate::cmdZenHanClick() {
+    const MemoEdit::ByteSelection sel = ui_->MemoX->Selection();
+    const bool discImageName = platform::IsKeyDown(platform::Key::Shift);
+    RunWholeTextCommand([&](std::string_view text) {
+        return ConvertToHalfWidth(text, sel.start, sel.length, discImageName);
+    });
+}
+
+void TAffiliate::UrlFieldCommand(std::string (*convert)(std::string_view)) {
+    const auto field = FieldBytes(ui_->txtURLDECENC);
+    if (!field) return;
+    const QString result = FromU16(cp932::Decode(convert(*field)));
+    platform::SetClipboardText(result);
+    ui_->txtURLDECENC->setText(result);
+}
+
+void TAffiliate::ConvertEucJp(JapaneseEncoding refusedGuess, const QString& refusal,
+                              std::string (*convert)(std::string_view)) {
+    const std::optional<std::string> text = ReadText();
+    if (!text) return;
+    if (GuessJapaneseEncoding(*text) == refusedGuess) {
+        platform::ShowMessage(this, refusal);
+        return;
+    }
+    BeginEdit(*text);
+    WriteBack(convert(*text));
+}
+
+void TAffiliate::cmdToEUCJPClick() {
+    ConvertEucJp(JapaneseEncoding::EucJp, QStringLiteral("既に内容はEUC-JPです"), SjisToEucJp);
+}
+
+void TAffiliate::cmdFromEUCJPClick() {
+    ConvertEucJp(JapaneseEncoding::ShiftJis, QStringLiteral("既に内容はShift_JISです"),
+                 EucJpToSjis);
+}
+
+}  // namespace tabiro

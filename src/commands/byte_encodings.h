@@ -1,0 +1,22 @@
+// Base64 and EUC-JP conversions of whole texts, and the guess of a text's Japanese encoding.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tabiro {
+
+// Standard Base64 on one line, padded with "=".
+std::string Base64Encode(std::string_view bytes);
+// Reads the alphabet's characters and "=", skipping anything else (line breaks, spaces); a
+// short last group counts as padded. Zero bytes in the data are kept.
+std::string Base64Decode(std::string_view text);
+
+enum class JapaneseEncoding { Undecided = 0, EucJp = 1, ShiftJis = 2, Jis = 4, Utf8 = 5 };
+JapaneseEncoding GuessJapaneseEncoding(std::string_view bytes);
+
+// Both end at a byte 0x1A; a lead byte without a partner at the very end is copied.
+std::string SjisToEucJp(std::string_view bytes);
+std::string EucJpToSjis(std::string_view bytes);
+
+}  // namespace tabiro

@@ -1,0 +1,94 @@
+#include "commands/extraction.h"
+
+#include <vector>
+
+#include "text/lines.h"
+#include "text/sjis.h"
+#include "text/sjis_chars.h"
+
+namespace tabiro {
+namespace {
+
+constexpr std::string_view kFullWidthAt = "\x81\x97";  // ＠
+
+bool IsAddressChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == '.';
+}
+
+bool IsSchemeChar(char c) { return c >= 'a' && c <= 'z'; }
+
+bool IsUrlChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("#%&=-~*@/_+?.:").find(c) != std::string_view::npos;
+}
+
+// The characters at the end of `before` that pass `accept`, taken whole: a second byte with
+// an ASCII value is never taken for a character of its own.
+template <typename Accept>
+std::string_view TrailingRun(std::string_view before, Accept&& accept) {
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < before.size();) {
+        const std::size_t length = Cp932CharLength(before, i);
+        if (length != 1 || !accept(before[i])) runStart = i + length;
+        i += length;
+    }
+    return before.substr(runStart);
+}
+
+// The leading single-byte characters of `after` that pass `accept` (a byte of 0x80 or above
+// always stops the run, so double-byte characters are never cut).
+template <typename Accept>
+std::size_t LeadingRunLength(std::string_view after, Accept&& accept) {
+    std::size_t n = 0;
+    while (n < after.size() && accept(after[n])) ++n;
+    return n;
+}
+
+}  // namespace
+
+std::string ExtractMailAddresses(std::string_view text) {
+    std::string result;
+    LineWalk walk(text);
+    std::string_view rawLine;
+    while (walk.Next(rawLine)) {
+        const std::string lineText = ReplaceAllText(rawLine, kFullWidthAt, "@");
+        std::string_view line = lineText;
+        while (SjisPos(line, "@", 0) != 0) {
+            const std::string_view before = CutToken("@", line);
+            const std::string_view local = TrailingRun(before, IsAddressChar);
+            const std::size_t domainLength = LeadingRunLength(line, IsAddressChar);
+            result.append(local).append("@").append(line.substr(0, domainLength)).append(";");
+            line.remove_prefix(domainLength);
+        }
+    }
+    return result;
+}
+
+std::string ExtractUrls(std::string_view text) {
+    std::string result;
+    bool found = false;
+    LineWalk walk(text);
+    std::string_view line;
+    while (walk.Next(line)) {
+        if (found) result.append(kCrLf);
+        if (SjisPos(line, "://", 0) == 0) continue;
+        while (true) {
+            const std::string_view before = CutToken("://", line);
+            std::string_view scheme = TrailingRun(before, IsSchemeChar);
+            const std::size_t restLength = LeadingRunLength(line, IsUrlChar);
+            std::string entry = std::string(scheme == "ttp" ? "http" : scheme) + "://";
+            entry.append(line.substr(0, restLength));
+            result.append(ReplaceAllText(entry, "/%3f", "/?"));
+            found = true;
+            // A URL that runs to the end of its line leaves the line as it was, so a further
+            // "://" inside it is found again.
+            if (restLength < line.size()) line.remove_prefix(restLength);
+            if (SjisPos(line, "://", 0) == 0) break;
+            result.append(kCrLf);
+        }
+    }
+    return result;
+}
+
+}  // namespace tabiro

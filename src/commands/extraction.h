@@ -1,0 +1,18 @@
+// Reducing a text to the mail addresses or the URLs it holds.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tabiro {
+
+// Every at sign (the full-width one counts) gives one entry "local@domain;" from the ASCII
+// address characters around it; all entries on one line, in text order, ready to paste into an
+// address field.
+std::string ExtractMailAddresses(std::string_view text);
+
+// Every "://" gives one URL line; the scheme "ttp" is mended to "http". Input lines after the
+// first URL's line that hold none show as empty lines.
+std::string ExtractUrls(std::string_view text);
+
+}  // namespace tabiro
