@@ -10,6 +10,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libgl-dev libgtest-dev
     fonts-ipafont-gothic
+    nkf manpages-ja xxd  # the peers and the corpus the conversions are compared with
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -103,6 +103,20 @@ TEST(Filter, RunsTheLineCommands) {
         {{"charcount"}, "", "0\n"},
         {{"greeting", "9", "--utf8"}, "本文\r\n", "おはようございます\r\n本文\r\n"},
         {{"greeting", "16", "--utf8", "--sel", "1:1"}, "abc", "aこんばんは\r\nc"},
+        {{"extract-mail", "--utf8"}, "a@x.jp\nb＠y.jp\n", "a@x.jp;b@y.jp;"},
+        {{"extract-url", "--utf8"}, "見てttp://x.jp/a。\n", "http://x.jp/a"},
+        {{"halfwidth", "--utf8"}, "ＡＢＣ　ガ\n", "ABC ｶﾞ\n"},
+        {{"halfwidth", "--iso", "--utf8"}, "題名\n製作年２００１年\n", "[DVDISO] 題名2001.iso"},
+        {{"url-encode"}, "a b&c", "a+b%26c"},
+        {{"url-decode"}, "a+b%26c", "a b&c"},
+        {{"tag-url-encode"}, "<a href=\"\x82\xA0\">", "<a href=\"%82%A0\">"},
+        {{"base64-encode"}, "ABC", "QUJD"},
+        {{"base64-decode"}, "QUJD\r\n", "ABC"},
+        {{"to-eucjp"}, "a\x82\xA0", "a\xA4\xA2"},
+        {{"from-eucjp"}, "a\xA4\xA2", "a\x82\xA0"},
+        {{"guess"}, "a\x82\xA0", "2\n"},
+        {{"guess", "--utf8"}, "plain", "0\n"},
+        {{"mask"}, "tel 03-1234-5678", "tel **-1***-***8"},
     };
     for (const Case& c : cases) {
         FilterResult result = RunFilter(c.args, c.input);
@@ -126,6 +140,8 @@ TEST(Filter, RefusesWithTheWindowsMessages) {
         {{"count", ""}, "a", "対象文字が有りません！"},
         {{"step", "2"}, "", "変換対象文字が有りません！"},
         {{"step", ""}, "a 1", "インクリメント文字が有りません！"},
+        {{"to-eucjp"}, "\xA4\xA2", "既に内容はEUC-JPです"},
+        {{"from-eucjp"}, "\x82\xA0", "既に内容はShift_JISです"},
     };
     for (const Case& c : cases) {
         FilterResult result = RunFilter(c.args, c.input);
