@@ -6,6 +6,7 @@
 
 #include "text/lines.h"
 #include "text/sjis.h"
+#include "text/sjis_chars.h"
 
 namespace tabiro {
 namespace {
@@ -172,7 +173,18 @@ std::string StepNumbers(std::string_view text, std::int32_t step, bool skipOpera
 }
 
 std::string CharCountCaption(std::string_view text, bool expandEscapes) {
-    const std::size_t count = expandEscapes ? CharCount(ExpandEscapes(text)) : CharCount(text);
+    std::size_t count = CharCount(text);
+    if (expandEscapes) {
+        // Each escape, a backslash standing as a character of its own and one of the seven
+        // letters, becomes one control character: one character less. Escapes never overlap,
+        // and what they become is no part of another, so one walk counts them all.
+        for (std::size_t i = 0; i + 1 < text.size(); i += Cp932CharLength(text, i)) {
+            if (text[i] == '\\' && std::string_view("abfvrnt").find(text[i + 1]) != std::string_view::npos) {
+                --count;
+                ++i;
+            }
+        }
+    }
     if (count == 0) return {};
     return std::to_string(count) + " \x95\xB6\x8E\x9A";  // " 文字"
 }

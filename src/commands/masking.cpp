@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <tuple>
-#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "text/lines.h"
@@ -47,48 +48,70 @@ std::vector<std::string_view> Items(std::string_view list) {
     return items;
 }
 
-// A byte trie of the items to mask, for one pass over the text.
-class ItemTrie {
+// The items to mask, for one pass over the text. Most places of a text start no item, which a
+// bitmap over the items' first bytes (up to four) tells at once; elsewhere the few item lengths
+// with those first bytes are looked up.
+class ItemIndex {
 public:
     void Add(std::string_view item, std::size_t rank, std::string masked) {
-        std::size_t node = 0;
-        for (char c : item) {
-            auto& next = nodes_[node].next[static_cast<unsigned char>(c)];
-            if (next == 0) {
-                next = static_cast<std::uint32_t>(nodes_.size());
-                nodes_.emplace_back();
-            }
-            node = next;
+        if (!ranks_.try_emplace(item, Entry{rank, std::move(masked)}).second) return;
+        const std::uint32_t key = Key(item);
+        starts_[Slot(key) >> 6] |= std::uint64_t{1} << (Slot(key) & 63);
+        auto& lengths = lengths_[key];
+        if (std::find(lengths.begin(), lengths.end(), item.size()) == lengths.end()) {
+            lengths.push_back(item.size());
         }
-        if (nodes_[node].rank > rank) {
-            nodes_[node].rank = rank;
-            nodes_[node].masked = std::move(masked);
-        }
+        if (item.size() < 4) shortLengths_ = true;
     }
 
     // The best-ranked item that starts at the front of `text`: its length and masked form.
     std::pair<std::size_t, const std::string*> Match(std::string_view text) const {
-        std::size_t node = 0;
-        std::size_t bestRank = SIZE_MAX;
         std::pair<std::size_t, const std::string*> best{0, nullptr};
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            node = nodes_[node].next[static_cast<unsigned char>(text[i])];
-            if (node == 0) break;
-            if (nodes_[node].rank < bestRank) {
-                bestRank = nodes_[node].rank;
-                best = {i + 1, &nodes_[node].masked};
+        std::size_t bestRank = SIZE_MAX;
+        auto tryKey = [&](std::uint32_t key) {
+            if (!(starts_[Slot(key) >> 6] & (std::uint64_t{1} << (Slot(key) & 63)))) return;
+            const auto lengths = lengths_.find(key);
+            if (lengths == lengths_.end()) return;
+            for (std::size_t length : lengths->second) {
+                if (length > text.size()) continue;
+                const auto entry = ranks_.find(text.substr(0, length));
+                if (entry != ranks_.end() && entry->second.rank < bestRank) {
+                    bestRank = entry->second.rank;
+                    best = {length, &entry->second.masked};
+                }
             }
+        };
+        if (text.size() >= 4) tryKey(Key(text));
+        if (shortLengths_) {
+            for (std::size_t n = 1; n < 4 && n <= text.size(); ++n) tryKey(Key(text.substr(0, n)));
         }
         return best;
     }
 
 private:
-    struct Node {
-        std::array<std::uint32_t, 256> next{};
-        std::size_t rank = SIZE_MAX;
+    struct Entry {
+        std::size_t rank;
         std::string masked;
     };
-    std::vector<Node> nodes_ = std::vector<Node>(1);
+    // The first four bytes, or the whole of a shorter item with its length.
+    static std::uint32_t Key(std::string_view item) {
+        std::uint32_t key = 0;
+        if (item.size() >= 4) {
+            std::memcpy(&key, item.data(), 4);
+            return key;
+        }
+        for (std::size_t i = 0; i < item.size(); ++i) {
+            key = (key << 8) | static_cast<unsigned char>(item[i]);
+        }
+        return (key << 2 | static_cast<std::uint32_t>(item.size())) ^ 0x9E3779B9u;
+    }
+    static std::uint32_t Slot(std::uint32_t key) { return (key * 2654435761u) >> (32 - kSlotBits); }
+
+    static constexpr int kSlotBits = 22;
+    std::unordered_map<std::string_view, Entry> ranks_;
+    std::unordered_map<std::uint32_t, std::vector<std::size_t>> lengths_;
+    std::vector<std::uint64_t> starts_ = std::vector<std::uint64_t>((1u << kSlotBits) / 64, 0);
+    bool shortLengths_ = false;
 };
 
 }  // namespace
@@ -194,27 +217,28 @@ std::string MaskPhoneNumber(std::string_view text, std::string_view number) {
 std::string MaskPersonalData(std::string_view text) {
     const std::string addresses = CollectMailAddresses(text);
     const std::string numbers = CollectPhoneNumbers(text);
-    auto trie = std::make_unique<ItemTrie>();
+    ItemIndex index;
     std::size_t rank = 0;
-    for (std::string_view item : Items(addresses)) trie->Add(item, rank++, MaskedAddress(item));
-    for (std::string_view item : Items(numbers)) trie->Add(item, rank++, MaskedNumber(item));
+    for (std::string_view item : Items(addresses)) index.Add(item, rank++, MaskedAddress(item));
+    for (std::string_view item : Items(numbers)) index.Add(item, rank++, MaskedNumber(item));
     if (rank == 0) return std::string(text);
 
     // Matches start only where a character begins, as the replacement of each item would find
-    // them; what a match replaced is not searched again.
+    // them; what a match replaced is not searched again. Text between matches is copied whole.
     std::string out;
     out.reserve(text.size());
+    std::size_t copied = 0;
     for (std::size_t i = 0; i < text.size();) {
-        const auto [length, masked] = trie->Match(text.substr(i));
+        const auto [length, masked] = index.Match(text.substr(i));
         if (masked != nullptr) {
-            out.append(*masked);
+            out.append(text.substr(copied, i - copied)).append(*masked);
             i += length;
+            copied = i;
             continue;
         }
-        const std::size_t step = IsCp932LeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
-        out.append(text.substr(i, step));
-        i += step;
+        i += IsCp932LeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
     }
+    out.append(text.substr(std::min(copied, text.size())));
     return out;
 }
 

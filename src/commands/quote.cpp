@@ -21,9 +21,16 @@ constexpr std::array<std::string_view, 5> kQuoteSkipWords{
     "\x82\xb1\x82\xf1\x82\xce\x82\xf1\x82\xcd",
 };
 
+// One walk over the line's characters (as SjisPos walks them) for all five words, which all
+// begin with a lead byte.
 bool HoldsSkipWord(std::string_view line) {
-    for (std::string_view word : kQuoteSkipWords) {
-        if (SjisPos(line, word, 0) != 0) return true;
+    for (std::size_t i = 0; i < line.size(); i += StartsSearchDoubleByte(line, i) ? 2 : 1) {
+        const char first = line[i];
+        if (first != '\x82' && first != '\x97') continue;
+        const std::string_view rest = line.substr(i);
+        for (std::string_view word : kQuoteSkipWords) {
+            if (rest.starts_with(word)) return true;
+        }
     }
     return false;
 }

@@ -53,14 +53,21 @@ bool MatchesNoCase(std::string_view text, std::size_t start, std::string_view pa
     return true;
 }
 
+// Whether `pos` begins a character by the code page's lead-byte table, walking from the start
+// of `text`. A byte outside the lead range always ends a character, so only the run of
+// lead-range bytes just before `pos` matters: they pair up from its start.
+bool BeginsCharacter(std::string_view text, std::size_t pos) {
+    std::size_t run = 0;
+    while (run < pos && IsCp932LeadByte(At(text, pos - 1 - run))) ++run;
+    return run % 2 == 0;
+}
+
 // First place of `find` in `rest` that is not the second byte of a double-byte character by
 // the code page's lead-byte table, walking from the start of `rest`; npos if none.
 std::size_t FindAtCharStart(std::string_view rest, std::string_view find) {
-    std::size_t walk = 0;  // the next character start not yet passed
     for (std::size_t cand = rest.find(find); cand != std::string_view::npos;
          cand = rest.find(find, cand + 1)) {
-        while (walk < cand) walk += IsCp932LeadByte(At(rest, walk)) ? 2 : 1;
-        if (walk == cand) return cand;
+        if (BeginsCharacter(rest, cand)) return cand;
     }
     return std::string_view::npos;
 }
