@@ -1,5 +1,6 @@
 #include "commands/url_encoding.h"
 
+#include <array>
 #include <optional>
 
 #include "text/sjis_chars.h"
@@ -8,12 +9,6 @@ namespace tabiro {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-void AppendPercent(std::string& out, unsigned char b) {
-    out.push_back('%');
-    out.push_back(kHexDigits[b >> 4]);
-    out.push_back(kHexDigits[b & 0xF]);
-}
 
 bool IsAsciiLetter(unsigned char b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
 
@@ -33,30 +28,50 @@ int HexValue(char c) {
     return -1;
 }
 
+// Bytes that stand for themselves when they are single characters.
+constexpr std::array<bool, 256> kKept = [] {
+    std::array<bool, 256> kept{};
+    for (int b = 0; b < 256; ++b) {
+        kept[b] = (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
+                  b == '*' || b == '-' || b == '.' || b == '@' || b == '_';
+    }
+    return kept;
+}();
+
 void AppendEncoded(std::string& out, std::string_view text) {
+    // Written through a pointer into room for the longest result: three bytes per byte.
+    const std::size_t start = out.size();
+    out.resize(start + text.size() * 3);
+    char* w = out.data() + start;
+    auto percent = [&w](unsigned char b) {
+        w[0] = '%';
+        w[1] = kHexDigits[b >> 4];
+        w[2] = kHexDigits[b & 0xF];
+        w += 3;
+    };
     for (std::size_t i = 0; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
         if (StartsEncoderDoubleByte(text, i)) {
             const auto trail = static_cast<unsigned char>(text[i + 1]);
-            AppendPercent(out, b);
+            percent(b);
             if (IsAsciiLetter(trail)) {
-                out.push_back(static_cast<char>(trail));
+                *w++ = static_cast<char>(trail);
             } else {
-                AppendPercent(out, trail);
+                percent(trail);
             }
             i += 2;
             continue;
         }
         if (b == ' ') {
-            out.push_back('+');
-        } else if (IsAsciiLetter(b) || (b >= '0' && b <= '9') || b == '*' || b == '-' ||
-                   b == '.' || b == '@' || b == '_') {
-            out.push_back(static_cast<char>(b));
+            *w++ = '+';
+        } else if (kKept[b]) {
+            *w++ = static_cast<char>(b);
         } else {
-            AppendPercent(out, b);  // "?", "&", "=", "%" among them
+            percent(b);  // "?", "&", "=", "%" among them
         }
         ++i;
     }
+    out.resize(static_cast<std::size_t>(w - out.data()));
 }
 
 // The tag with the double-quoted value after `name` encoded; nullopt when there is none.
