@@ -8,7 +8,7 @@ shift
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev libgl-dev libgtest-dev
+    qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
     fonts-ipafont-gothic
     nkf manpages-ja xxd  # the peers and the corpus the conversions are compared with
 )

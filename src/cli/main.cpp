@@ -1,36 +1,85 @@
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/filter.h"
 
+namespace {
+
+// Standard input as one view: a regular file is mapped as it is, anything else read whole.
+class Input {
+public:
+    bool Read() {
+        struct stat info {};
+        if (::fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+            const auto size = static_cast<std::size_t>(info.st_size);
+            void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, STDIN_FILENO, 0);
+            if (mapped != MAP_FAILED) {
+                mapped_ = mapped;
+                size_ = size;
+                return true;
+            }
+        }
+        char buffer[1 << 16];
+        while (true) {
+            const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (n == 0) return true;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            bytes_.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    std::string_view View() const {
+        return mapped_ != nullptr ? std::string_view(static_cast<const char*>(mapped_), size_)
+                                  : std::string_view(bytes_);
+    }
+    ~Input() {
+        if (mapped_ != nullptr) ::munmap(mapped_, size_);
+    }
+
+private:
+    void* mapped_ = nullptr;
+    std::size_t size_ = 0;
+    std::string bytes_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    std::string input;
+    const std::vector<std::string> args(argv + 1, argv + argc);
     const bool wantsInput = [&] {
         for (const std::string& a : args) {
             if (a == "--help" || a == "-h" || a == "--version") return false;
         }
         return !args.empty();
     }();
-    if (wantsInput) {
-        struct stat info {};
-        if (::fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode)) {
-            input.reserve(static_cast<std::size_t>(info.st_size));
-        }
-        char buffer[1 << 16];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, stdin)) input.append(buffer, n);
-        if (std::ferror(stdin)) {
-            std::fputs("tabiro-text: cannot read standard input\n", stderr);
-            return 1;
-        }
+    Input input;
+    if (wantsInput && !input.Read()) {
+        WriteAll(STDERR_FILENO, "tabiro-text: cannot read standard input\n");
+        return 1;
     }
-    const tabiro::cli::FilterResult result = tabiro::cli::RunFilter(args, input);
-    std::fwrite(result.out.data(), 1, result.out.size(), stdout);
-    std::fwrite(result.err.data(), 1, result.err.size(), stderr);
-    if (std::fflush(stdout) != 0) return 1;
+    const tabiro::cli::FilterResult result = tabiro::cli::RunFilter(args, input.View());
+    WriteAll(STDERR_FILENO, result.err);
+    if (!WriteAll(STDOUT_FILENO, result.out)) return 1;
     return result.exitCode;
 }

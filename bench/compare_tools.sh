@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The filter as a whole process beside the tool a user would otherwise take for the same job,
+# in one run, on the same corpus. Prints each pair's best-of-five times and their ratio (the
+# peer's time over ours: above 1 means the filter is faster), and the filter's peak memory.
+# usage: bench/compare_tools.sh TABIRO_TEXT CORPUS_FILE
+set -euo pipefail
+filter=$1
+corpus=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+base64 -w0 "$corpus" > "$work/corpus.b64"
+size=$(stat -c %s "$corpus")
+
+# Best of five wall-clock runs of a command line reading $1, in milliseconds.
+best_ms() {
+    local input=$1
+    shift
+    local best=999999999
+    for _ in 1 2 3 4 5; do
+        local start end
+        start=$(date +%s%N)
+        "$@" < "$input" > /dev/null
+        end=$(date +%s%N)
+        ((end - start < best)) && best=$((end - start))
+    done
+    echo "$((best / 1000))"  # microseconds
+}
+peak_kb() {
+    local input=$1
+    shift
+    /usr/bin/time -f '%M' "$@" < "$input" 2>&1 > /dev/null | tail -1
+}
+
+printf 'corpus: %s bytes\n' "$size"
+printf '%-14s %-44s %10s %10s %8s %10s\n' command peer "ours ms" "peer ms" ratio "ours MB"
+compare() {
+    local name=$1 input=$2 peer=$3
+    shift 3
+    local ours theirs kb
+    ours=$(best_ms "$input" "$filter" "$name" "$@")
+    theirs=$(best_ms "$input" bash -c "$peer")
+    kb=$(peak_kb "$input" "$filter" "$name" "$@")
+    printf '%-14s %-44s %10.1f %10.1f %8.2f %10.1f\n' "$name" "$peer" \
+        "$(bc -l <<< "$ours / 1000")" "$(bc -l <<< "$theirs / 1000")" \
+        "$(bc -l <<< "$theirs / $ours")" "$(bc -l <<< "$kb / 1024")"
+}
+compare quote "$corpus" "sed 's/^/> /'"
+compare halfwidth "$corpus" "nkf -S -s -x -m0 -Z1 -Z4"
+compare to-eucjp "$corpus" "nkf -S -e -x -m0"
+compare to-eucjp "$corpus" "iconv -f CP932 -t EUC-JP-MS"
+compare base64-encode "$corpus" "base64"
+compare base64-decode "$work/corpus.b64" "base64 -d"
+compare extract-mail "$corpus" "LC_ALL=C grep -oE '[A-Za-z0-9._-]+@[A-Za-z0-9._-]+'"
+compare extract-url "$corpus" "LC_ALL=C grep -oE '[a-z]+://[A-Za-z0-9#%&=~*@/_+?.:-]+'"
+compare url-encode "$corpus" "python3 -c 'import sys,urllib.parse;sys.stdout.write(urllib.parse.quote_plus(sys.stdin.buffer.read()))'"
+compare unquote "$corpus" "cat"

@@ -1,0 +1,79 @@
+// Drives the main window offscreen on a 10 MB text and prints how long the user waits: a
+// whole-text command, start-up with the history restored, the two panel ticks and a keystroke.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/affiliate.h"
+#include "app/memo_edit.h"
+#include "app/platform.h"
+
+namespace {
+
+double Ms(QElapsedTimer& timer) {
+    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    timer.restart();
+    return ms;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const char* folder = std::getenv("TABIRO_CORPUS");
+    std::ifstream in(std::string(folder != nullptr ? folder : "build/corpus") + "/corpus-10mb.sjis",
+                     std::ios::binary);
+    std::stringstream read;
+    read << in.rdbuf();
+    const std::string text = read.str();
+    if (text.empty()) {
+        std::fprintf(stderr, "no corpus (run scripts/bench.sh)\n");
+        return 1;
+    }
+    const auto program = std::filesystem::temp_directory_path() / "tabiro-window-timing";
+    std::filesystem::remove_all(program);
+    std::filesystem::create_directories(program);
+    tabiro::platform::UseCannedMessageBoxes(true);
+    tabiro::platform::OverrideKeyStateForTesting(tabiro::platform::KeyState{});
+
+    QElapsedTimer timer;
+    std::printf("text: %zu bytes\n", text.size());
+    {
+        tabiro::TAffiliate window(QString::fromStdString(program.string()));
+        window.show();
+        timer.start();
+        window.Memo()->SetBytes(text);
+        std::printf("load the text into the text area: %8.1f ms\n", Ms(timer));
+        window.cmd_ADDClick();
+        QApplication::processEvents();
+        std::printf("click \"> 追加\" until the result shows: %8.1f ms\n", Ms(timer));
+        window.cmd_DELClick();
+        QApplication::processEvents();
+        std::printf("click \"> 削除\" until the result shows: %8.1f ms\n", Ms(timer));
+        for (int i = 0; i < 3; ++i) window.tmr_SetFocusTimer();
+        std::printf("500 ms tick (mean of 3):            %8.2f ms\n", Ms(timer) / 3);
+        for (int i = 0; i < 3; ++i) window.tmrEventCheckTimer();
+        std::printf("600 ms tick (mean of 3):            %8.2f ms\n", Ms(timer) / 3);
+        QTest::keyClick(window.Memo(), Qt::Key_A);
+        QApplication::processEvents();
+        std::printf("a keystroke:                        %8.2f ms\n", Ms(timer));
+        QTest::keyClick(window.Memo(), Qt::Key_Return);
+        QApplication::processEvents();
+        std::printf("Enter (writes a snapshot):          %8.1f ms\n", Ms(timer));
+        tabiro::platform::OverrideKeyStateForTesting(tabiro::platform::KeyState{true, true, false});
+        window.close();
+    }
+    // A new run with Shift and Ctrl held restores the last snapshot: the 10 MB text.
+    timer.restart();
+    tabiro::TAffiliate restored(QString::fromStdString(program.string()));
+    restored.show();
+    QApplication::processEvents();
+    std::printf("start-up restoring a 10 MB snapshot: %8.1f ms\n", Ms(timer));
+    std::filesystem::remove_all(program);
+    return 0;
+}
