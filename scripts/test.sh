@@ -9,3 +9,6 @@ export QT_QPA_PLATFORM=offscreen
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 cd "$build"
 ctest --output-on-failure -j"$(nproc)"
+
+# Every fuzz target for a few seconds; scripts/fuzz.sh SECONDS runs them longer.
+"$top/scripts/fuzz.sh" 5

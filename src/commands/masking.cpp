@@ -53,6 +53,12 @@ std::vector<std::string_view> Items(std::string_view list) {
 // with those first bytes are looked up.
 class ItemIndex {
 public:
+    // Room for the bitmap: some sixty-four bits for each item, so it stays sparse.
+    explicit ItemIndex(std::size_t items) {
+        while (slotBits_ < 22 && (std::size_t{1} << slotBits_) < items * 64) ++slotBits_;
+        starts_.assign((std::size_t{1} << slotBits_) / 64, 0);
+    }
+
     void Add(std::string_view item, std::size_t rank, std::string masked) {
         if (!ranks_.try_emplace(item, Entry{rank, std::move(masked)}).second) return;
         const std::uint32_t key = Key(item);
@@ -105,12 +111,12 @@ private:
         }
         return (key << 2 | static_cast<std::uint32_t>(item.size())) ^ 0x9E3779B9u;
     }
-    static std::uint32_t Slot(std::uint32_t key) { return (key * 2654435761u) >> (32 - kSlotBits); }
+    std::uint32_t Slot(std::uint32_t key) const { return (key * 2654435761u) >> (32 - slotBits_); }
 
-    static constexpr int kSlotBits = 22;
+    int slotBits_ = 12;
     std::unordered_map<std::string_view, Entry> ranks_;
     std::unordered_map<std::uint32_t, std::vector<std::size_t>> lengths_;
-    std::vector<std::uint64_t> starts_ = std::vector<std::uint64_t>((1u << kSlotBits) / 64, 0);
+    std::vector<std::uint64_t> starts_;
     bool shortLengths_ = false;
 };
 
@@ -217,10 +223,12 @@ std::string MaskPhoneNumber(std::string_view text, std::string_view number) {
 std::string MaskPersonalData(std::string_view text) {
     const std::string addresses = CollectMailAddresses(text);
     const std::string numbers = CollectPhoneNumbers(text);
-    ItemIndex index;
+    const std::vector<std::string_view> addressItems = Items(addresses);
+    const std::vector<std::string_view> numberItems = Items(numbers);
+    ItemIndex index(addressItems.size() + numberItems.size());
     std::size_t rank = 0;
-    for (std::string_view item : Items(addresses)) index.Add(item, rank++, MaskedAddress(item));
-    for (std::string_view item : Items(numbers)) index.Add(item, rank++, MaskedNumber(item));
+    for (std::string_view item : addressItems) index.Add(item, rank++, MaskedAddress(item));
+    for (std::string_view item : numberItems) index.Add(item, rank++, MaskedNumber(item));
     if (rank == 0) return std::string(text);
 
     // Matches start only where a character begins, as the replacement of each item would find
