@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <filesystem>
+#include <limits>
 
 #include "app/memo_edit.h"
 #include "app/platform.h"
@@ -96,6 +97,10 @@ void TAffiliate::SetUpControls() {
         control->setAccessibleName(name);
     }
     ui_->cmdUndo->setAccessibleName(ui_->cmdUndo->toolTip());
+    // A field keeps whatever it is given (a pasted text, a long setting), not 32767 characters.
+    for (QLineEdit* field : ui_->Panel1->findChildren<QLineEdit*>()) {
+        field->setMaxLength(std::numeric_limits<int>::max());
+    }
     ui_->cmdRedo->setAccessibleName(ui_->cmdRedo->toolTip());
 
     auto makeTimer = [this](const char* name, int intervalMs, bool enabled) {

@@ -1,0 +1,156 @@
+// Hostile files and failing disks: the window neither crashes nor loses the text it holds.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <csignal>
+#include <fstream>
+#include <random>
+
+#include "window_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace tabiro {
+namespace {
+
+class RobustnessTest : public WindowFixture {
+protected:
+    void Put(const fs::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static QString Path(const fs::path& p) { return QString::fromStdString(p.string()); }
+};
+
+TEST_F(RobustnessTest, HostileSettingsFilesAreReadSilently) {
+    std::mt19937 random(8);
+    std::string noise(4096, '\0');
+    for (char& c : noise) c = static_cast<char>(random());
+    struct Case {
+        const char* name;
+        std::string content;
+        QString scan;  // what txtScan holds afterwards
+    };
+    const Case cases[] = {
+        {"random bytes", noise, QString()},
+        {"a zero byte in the middle", std::string("txtScan=a\0\r\ntxt_ADDx=b\r\n", 24), "a"},
+        {"a line of 1 MB", "txtScan=" + std::string(1 << 20, 'x') + "\r\n", QString(1 << 20, u'x')},
+        {"LF line ends", "txtScan=a\nchkCRLF=0\n", "a\u240AchkCRLF=0\u240A"},
+        {"no = at all", "txtScan abc\r\ncmbSize\r\n", "abc"},
+    };
+    for (const Case& c : cases) {
+        Put(folder_ / "tabiro.ini", c.content);
+        TAffiliate& window = Open();
+        window.tmrStartTimer();  // the second reading
+        EXPECT_EQ(Field("txtScan")->text(), c.scan) << c.name;
+        window.Memo()->SetBytes("text");
+        Click("cmd_ADD");
+        EXPECT_EQ(MemoBytes(), "> text\r\n") << c.name;
+        EXPECT_TRUE(window.close()) << c.name;
+        // What was written reads back whole.
+        EXPECT_TRUE(ReadWholeFile(folder_ / "tabiro.ini")->starts_with("ReadMe=1\r\n")) << c.name;
+    }
+}
+
+TEST_F(RobustnessTest, SnapshotFilesChangedUnderneath) {
+    TAffiliate& window = Open();
+    for (const char* text : {"one", "two", "three"}) {
+        window.Memo()->SetBytes(text);
+        Click("cmd_ADD");
+    }
+    const std::string last = MemoBytes();
+    fs::remove(folder_ / "UndoRedo" / "Un2.txt");
+    Click("cmdUndo");  // snapshot 2 is gone: nothing changes
+    EXPECT_EQ(MemoBytes(), last);
+    EXPECT_EQ(window.HistoryPosition(), 3);
+
+    fs::remove(folder_ / "UndoRedo" / "Un3.txt");
+    fs::create_directory(folder_ / "UndoRedo" / "Un3.txt");
+    fs::create_directory(folder_ / "UndoRedo" / "Un3.txt" / "inside");
+    Click("cmdRedo");  // snapshot 4 does not exist
+    EXPECT_EQ(MemoBytes(), last);
+    Put(folder_ / "UndoRedo" / "Un4.txt", "trunc");
+    window.cmdRedoClick();  // the button was disabled by the failed step
+    EXPECT_EQ(MemoBytes(), "trunc");
+    window.Memo()->SetBytes("edit");
+    Click("cmd_ADD");  // writes snapshot 5 beside the folder in the way
+    EXPECT_EQ(Snapshot(5), "edit");
+    window.tmrEventCheckTimer();
+    EXPECT_TRUE(window.close());
+}
+
+TEST_F(RobustnessTest, DroppedFilesThatCannotBeReadLoadNothing) {
+    TAffiliate& window = Open();
+    window.Memo()->SetBytes("kept");
+    window.FormDropFiles({QStringLiteral("/proc/self/mem")});  // a file whose reading fails
+    EXPECT_EQ(MemoBytes(), "kept");
+    window.FormDropFiles({Path(folder_ / "missing.txt")});
+    EXPECT_EQ(MemoBytes(), "kept");
+    EXPECT_FALSE(fs::exists(folder_ / "Backup" / "Preservation0.txt"));
+}
+
+TEST_F(RobustnessTest, ABigDroppedFileLoadsWhole) {
+    std::string big;
+    const std::string line = "\x82\xA0\x82\xA2 line with \x80 bytes\r\n";
+    while (big.size() < (32u << 20)) big += line;
+    Put(folder_ / "big.txt", big);
+    TAffiliate& window = Open();
+    window.Memo()->SetBytes("before");
+    window.FormDropFiles({Path(folder_ / "big.txt")});
+    EXPECT_EQ(window.Memo()->Bytes().bytes.size(), big.size());
+    EXPECT_EQ(ReadWholeFile(folder_ / "Backup" / "Preservation0.txt"), "before");
+}
+
+TEST_F(RobustnessTest, FoldersThatCannotBeMadeLeaveCommandsWorking) {
+    Put(folder_ / "UndoRedo", "a file where the folder should be");
+    Put(folder_ / "Backup", "another one");
+    TAffiliate& window = Open();
+    window.Memo()->SetBytes("text");
+    Click("cmd_ADD");
+    EXPECT_EQ(MemoBytes(), "> text\r\n");
+    window.tmrEventCheckTimer();  // no snapshot could be written: nothing to undo
+    EXPECT_FALSE(Control<QWidget>("cmdUndo")->isEnabled());
+    platform::QueueAnswerForTesting(false);
+    EXPECT_FALSE(window.close());  // the backup fails silently; the window stays with its text
+    EXPECT_EQ(ReadWholeFile(folder_ / "Backup"), "another one");
+    platform::QueueAnswerForTesting(true);
+    EXPECT_TRUE(window.close());
+}
+
+TEST_F(RobustnessTest, AFullDiskKeepsWhatWasSavedBefore) {
+    TAffiliate& window = Open();
+    Field("txtScan")->setText(QStringLiteral("saved"));
+    ASSERT_TRUE(window.close());
+    const std::string settings = *ReadWholeFile(folder_ / "tabiro.ini");
+
+    Open();
+    Field("txtScan")->setText(QString(4096, u'y'));
+    window_->Memo()->SetBytes(std::string(8192, 'z'));
+    // Files may grow to 1 KB only from here: every write of the settings, a snapshot or a
+    // backup fails half-way, as on a full disk.
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = 1024;
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    Click("cmd_ADD");
+    const std::string quoted = MemoBytes();
+    platform::QueueAnswerForTesting(false);
+    window_->close();
+    platform::QueueAnswerForTesting(true);
+    const bool closed = window_->close();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(quoted.substr(0, 4), "> zz");
+    EXPECT_EQ(*ReadWholeFile(folder_ / "tabiro.ini"), settings);
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+        EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
+    }
+}
+
+}  // namespace
+}  // namespace tabiro
