@@ -19,7 +19,8 @@ public:
         struct stat info {};
         if (::fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
             const auto size = static_cast<std::size_t>(info.st_size);
-            void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, STDIN_FILENO, 0);
+            void* mapped =
+                ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, STDIN_FILENO, 0);
             if (mapped != MAP_FAILED) {
                 mapped_ = mapped;
                 size_ = size;
