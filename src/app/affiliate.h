@@ -114,6 +114,10 @@ class TAffiliate : public QMainWindow {
     // A field's text as Shift_JIS, escapes expanded when asked; nullopt after a message.
     std::optional<std::string> FieldBytes(const QLineEdit* field, bool escapes = false);
     void StepNumbersBy(int sign, const QString& emptyStepMessage);
+    // The two line deletions around the word of txt_DelGyoBubun.
+    using CutAroundWordFunction = std::string (*)(std::string_view, std::string_view, bool, bool,
+                                                  bool);
+    void CutAroundWord(CutAroundWordFunction cut);
     void ConnectLineCommands();
     void InsertAtCaret(std::string_view text);
     void MemoXKeyPress();

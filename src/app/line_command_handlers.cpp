@@ -138,7 +138,7 @@ void TAffiliate::cmd_DelGyoContainsClick() {
     });
 }
 
-void TAffiliate::cmd_DelGyoIzenClick() {
+void TAffiliate::CutAroundWord(CutAroundWordFunction cut) {
     if (!RequireField(ui_->txt_DelGyoBubun, kNothingToConvert)) return;
     const auto word = FieldBytes(ui_->txt_DelGyoBubun, ui_->chk_EscBubun->isChecked());
     if (!word) return;
@@ -146,21 +146,13 @@ void TAffiliate::cmd_DelGyoIzenClick() {
     const bool ignoreCase = Ctrl();
     const bool keepBlank = ui_->chk_AddAll->isChecked();
     RunWholeTextCommand([&](std::string_view text) {
-        return CutBeforeWord(text, *word, dropWord, ignoreCase, keepBlank);
+        return cut(text, *word, dropWord, ignoreCase, keepBlank);
     });
 }
 
-void TAffiliate::cmd_DelGyoBubunClick() {
-    if (!RequireField(ui_->txt_DelGyoBubun, kNothingToConvert)) return;
-    const auto word = FieldBytes(ui_->txt_DelGyoBubun, ui_->chk_EscBubun->isChecked());
-    if (!word) return;
-    const bool dropWord = Shift();
-    const bool ignoreCase = Ctrl();
-    const bool keepBlank = ui_->chk_AddAll->isChecked();
-    RunWholeTextCommand([&](std::string_view text) {
-        return CutAfterWord(text, *word, dropWord, ignoreCase, keepBlank);
-    });
-}
+void TAffiliate::cmd_DelGyoIzenClick() { CutAroundWord(CutBeforeWord); }
+
+void TAffiliate::cmd_DelGyoBubunClick() { CutAroundWord(CutAfterWord); }
 
 void TAffiliate::cmdEndDelClick() {
     if (!RequireField(ui_->txt_EndDel, kNothingToConvert)) return;

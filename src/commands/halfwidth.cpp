@@ -221,21 +221,7 @@ std::string ToHalfWidth(std::string_view line) {
 
 std::string ConvertToHalfWidth(std::string_view text, std::size_t selStart, std::size_t selLength,
                                bool discImageName) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    LineWalk walk(text);
-    std::string_view line;
-    std::size_t start = 0;
-    while (walk.Next(line)) {
-        const std::size_t end = start + line.size();
-        if (LineTouchesSelection(start, end, selStart, selLength)) {
-            AppendHalfWidth(out, line);
-        } else {
-            out.append(line);
-        }
-        out.append(kCrLf);
-        start = end + 2;
-    }
+    std::string out = RewriteSelectedLines(text, selStart, selLength, AppendHalfWidth);
     if (!discImageName) return out;
 
     out = ReplaceAllText(out, kCrLf, "");

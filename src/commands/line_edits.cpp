@@ -6,31 +6,6 @@
 #include "text/sjis.h"
 
 namespace tabiro {
-namespace {
-
-// Rewrites the lines a selection touches; untouched lines are written as they are.
-template <typename Rewrite>
-std::string RewriteSelectedLines(std::string_view text, std::size_t selStart, std::size_t selLength,
-                                 Rewrite&& rewrite) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 4 + 2);
-    LineWalk walk(text);
-    std::string_view line;
-    std::size_t start = 0;
-    while (walk.Next(line)) {
-        const std::size_t end = start + line.size();
-        if (LineTouchesSelection(start, end, selStart, selLength)) {
-            rewrite(out, line);
-        } else {
-            out.append(line);
-        }
-        out.append(kCrLf);
-        start = end + 2;
-    }
-    return out;
-}
-
-}  // namespace
 
 std::string PrefixLines(std::string_view text, std::string_view prefix, bool keepBlank) {
     return RewriteLines(text, BlankLineRule::MarkedWhen(keepBlank, prefix),

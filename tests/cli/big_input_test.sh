@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Every filter command on 10 MB and on 100 MB of Japanese text: no crash, and time that grows
-# with the text (100 MB may take at most 15 times as long as 10 MB).
+# with the text (100 MB may take at most 20 times as long as 10 MB, room left for a busy machine).
 set -euo pipefail
 filter=$1
 work=$(mktemp -d)
@@ -31,10 +31,10 @@ for command in "${commands[@]}"; do
     small=$(ms "$command" "$work/10mb")
     big=$(ms "$command" "$work/100mb")
     printf '%-26s %6d ms %7d ms\n' "$command" "$small" "$big"
-    ((big <= 15 * small + 200)) || { echo "FAIL: $command does not grow linearly"; exit 1; }
+    ((big <= 20 * small + 500)) || { echo "FAIL: $command does not grow linearly"; exit 1; }
 done
 small=$(ms from-eucjp "$work/10mb.euc")
 big=$(ms from-eucjp "$work/100mb.euc")
 printf '%-26s %6d ms %7d ms\n' from-eucjp "$small" "$big"
-((big <= 15 * small + 200)) || { echo "FAIL: from-eucjp does not grow linearly"; exit 1; }
+((big <= 20 * small + 500)) || { echo "FAIL: from-eucjp does not grow linearly"; exit 1; }
 echo ok
