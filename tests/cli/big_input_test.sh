@@ -19,13 +19,13 @@ commands=(
     "halfwidth" "url-encode" "url-decode" "tag-url-encode" "base64-encode" "base64-decode"
     "to-eucjp" "guess" "mask" "greeting 9"
 )
+# Processor time (user and system) of one run, in milliseconds: unlike the wall clock it
+# hardly changes when other work shares the machine.
 ms() {
-    local start end
-    start=$(date +%s%N)
+    local times
     # shellcheck disable=SC2086
-    "$filter" $1 < "$2" > /dev/null
-    end=$(date +%s%N)
-    echo $(((end - start) / 1000000))
+    times=$({ TIMEFORMAT='%3U %3S'; time "$filter" $1 < "$2" > /dev/null; } 2>&1 | tail -1)
+    awk '{ printf "%d", ($1 + $2) * 1000 }' <<< "$times"
 }
 for command in "${commands[@]}"; do
     small=$(ms "$command" "$work/10mb")
