@@ -59,56 +59,77 @@ Command Sized(F f) {
 void Register(const std::string& corpusName, const std::string& text) {
     // Inputs that only some commands read: the text as Base64, URL-encoded, EUC-JP, Unicode.
     static std::vector<std::unique_ptr<std::string>> keep;
-    const std::string& base64 = *keep.emplace_back(std::make_unique<std::string>(tabiro::Base64Encode(text)));
-    const std::string& percent = *keep.emplace_back(std::make_unique<std::string>(tabiro::UrlEncode(text)));
-    const std::string& euc = *keep.emplace_back(std::make_unique<std::string>(tabiro::SjisToEucJp(text)));
+    const std::string& base64 =
+        *keep.emplace_back(std::make_unique<std::string>(tabiro::Base64Encode(text)));
+    const std::string& percent =
+        *keep.emplace_back(std::make_unique<std::string>(tabiro::UrlEncode(text)));
+    const std::string& euc =
+        *keep.emplace_back(std::make_unique<std::string>(tabiro::SjisToEucJp(text)));
     // The guess stops at the first telling byte: its longest walk is over plain ASCII.
     const std::string& ascii = *keep.emplace_back(std::make_unique<std::string>(text.size(), 'a'));
     static std::vector<std::unique_ptr<std::u16string>> keep16;
-    const std::u16string& unicode = *keep16.emplace_back(std::make_unique<std::u16string>(tabiro::cp932::Decode(text)));
+    const std::u16string& unicode =
+        *keep16.emplace_back(std::make_unique<std::u16string>(tabiro::cp932::Decode(text)));
 
     const std::vector<std::pair<std::string, Command>> commands = {
         {"ByteWalk", [](std::string_view t) { return ByteWalk(t); }},
         {"QuoteLines", Sized([](std::string_view t) { return tabiro::QuoteLines(t, true); })},
         {"UnquoteLines", Sized(tabiro::UnquoteLines)},
-        {"PrefixLines", Sized([](std::string_view t) { return tabiro::PrefixLines(t, "\x81\x45", true); })},
-        {"SuffixLines", Sized([](std::string_view t) { return tabiro::SuffixLines(t, "\x81\x42", true); })},
+        {"PrefixLines",
+         Sized([](std::string_view t) { return tabiro::PrefixLines(t, "\x81\x45", true); })},
+        {"SuffixLines",
+         Sized([](std::string_view t) { return tabiro::SuffixLines(t, "\x81\x42", true); })},
         {"CutLinesAt", Sized([](std::string_view t) { return tabiro::CutLinesAt(t, ":"); })},
-        {"IndentLines", Sized([](std::string_view t) { return tabiro::IndentLines(t, "\t", 0, 0, true); })},
+        {"IndentLines",
+         Sized([](std::string_view t) { return tabiro::IndentLines(t, "\t", 0, 0, true); })},
         {"OutdentLines", Sized([](std::string_view t) { return tabiro::OutdentLines(t, 0, 0); })},
         {"DoubleLines", Sized([](std::string_view t) { return tabiro::DoubleLines(t, 0, 0); })},
         {"ReplacementRow", Sized([](std::string_view t) {
-             return tabiro::ApplyReplacementRow(t, {"\x82\xA8", "x", false}, ReplaceDirection::Forward, false);
+             return tabiro::ApplyReplacementRow(t, {"\x82\xA8", "x", false},
+                                                ReplaceDirection::Forward, false);
          })},
         {"ReplacementRowNoCase", Sized([](std::string_view t) {
-             return tabiro::ApplyReplacementRow(t, {"example", "x", false}, ReplaceDirection::Forward, true);
+             return tabiro::ApplyReplacementRow(t, {"example", "x", false},
+                                                ReplaceDirection::Forward, true);
          })},
-        {"DeleteLinesContaining", Sized([](std::string_view t) { return tabiro::DeleteLinesContaining(t, "http", false, true); })},
-        {"CutBeforeWord", Sized([](std::string_view t) { return tabiro::CutBeforeWord(t, ":", false, false, true); })},
-        {"CutAfterWord", Sized([](std::string_view t) { return tabiro::CutAfterWord(t, ":", false, true, true); })},
-        {"StripLineEnds", Sized([](std::string_view t) { return tabiro::StripLineEnds(t, "\x81\x42", true); })},
+        {"DeleteLinesContaining", Sized([](std::string_view t) {
+             return tabiro::DeleteLinesContaining(t, "http", false, true);
+         })},
+        {"CutBeforeWord", Sized([](std::string_view t) {
+             return tabiro::CutBeforeWord(t, ":", false, false, true);
+         })},
+        {"CutAfterWord",
+         Sized([](std::string_view t) { return tabiro::CutAfterWord(t, ":", false, true, true); })},
+        {"StripLineEnds",
+         Sized([](std::string_view t) { return tabiro::StripLineEnds(t, "\x81\x42", true); })},
         {"ConditionalReplace", Sized([](std::string_view t) {
              return tabiro::ConditionalReplace(t, "http", "x", "1", "2", false, true);
          })},
-        {"CountOccurrences", [](std::string_view t) { return tabiro::CountOccurrences(t, "\x82\xCC", false); }},
+        {"CountOccurrences",
+         [](std::string_view t) { return tabiro::CountOccurrences(t, "\x82\xCC", false); }},
         {"StepNumbers", Sized([](std::string_view t) { return tabiro::StepNumbers(t, 2, true); })},
-        {"CharCountCaption", Sized([](std::string_view t) { return tabiro::CharCountCaption(t, true); })},
+        {"CharCountCaption",
+         Sized([](std::string_view t) { return tabiro::CharCountCaption(t, true); })},
         {"ExtractMailAddresses", Sized(tabiro::ExtractMailAddresses)},
         {"ExtractUrls", Sized(tabiro::ExtractUrls)},
-        {"ConvertToHalfWidth", Sized([](std::string_view t) { return tabiro::ConvertToHalfWidth(t, 0, 0, false); })},
+        {"ConvertToHalfWidth",
+         Sized([](std::string_view t) { return tabiro::ConvertToHalfWidth(t, 0, 0, false); })},
         {"UrlEncode", Sized(tabiro::UrlEncode)},
         {"UrlDecode", [&percent](std::string_view) { return tabiro::UrlDecode(percent).size(); }},
         {"EncodeTagLinks", Sized(tabiro::EncodeTagLinks)},
         {"Base64Encode", Sized(tabiro::Base64Encode)},
-        {"Base64Decode", [&base64](std::string_view) { return tabiro::Base64Decode(base64).size(); }},
-        {"GuessJapaneseEncoding", [&ascii](std::string_view) {
+        {"Base64Decode",
+         [&base64](std::string_view) { return tabiro::Base64Decode(base64).size(); }},
+        {"GuessJapaneseEncoding",
+         [&ascii](std::string_view) {
              return static_cast<std::size_t>(tabiro::GuessJapaneseEncoding(ascii));
          }},
         {"SjisToEucJp", Sized(tabiro::SjisToEucJp)},
         {"EucJpToSjis", [&euc](std::string_view) { return tabiro::EucJpToSjis(euc).size(); }},
         {"MaskPersonalData", Sized(tabiro::MaskPersonalData)},
         {"TextAreaDecode", [](std::string_view t) { return tabiro::cp932::Decode(t).size(); }},
-        {"TextAreaEncode", [&unicode](std::string_view) { return tabiro::cp932::Encode(unicode).bytes.size(); }},
+        {"TextAreaEncode",
+         [&unicode](std::string_view) { return tabiro::cp932::Encode(unicode).bytes.size(); }},
     };
     for (const auto& [name, command] : commands) {
         benchmark::RegisterBenchmark(

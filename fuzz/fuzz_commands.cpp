@@ -29,45 +29,80 @@ std::string Run(const fuzz::FuzzInput& in) {
     const std::string& c = in.arguments[2];
     const std::string& d = in.arguments[3];
     const bool f0 = in.Flag(0), f1 = in.Flag(1), f2 = in.Flag(2);
-    const std::size_t selStart = static_cast<unsigned char>(a.empty() ? 0 : a[0]) * 7 % (t.size() + 3);
+    const std::size_t selStart =
+        static_cast<unsigned char>(a.empty() ? 0 : a[0]) * 7 % (t.size() + 3);
     const std::size_t selLength = static_cast<unsigned char>(b.empty() ? 0 : b[0]) % (t.size() + 3);
     switch (in.choice % 34) {
-        case 0: return QuoteLines(t, f0);
-        case 1: return UnquoteLines(t);
-        case 2: return PrefixLines(t, a, f0);
-        case 3: return SuffixLines(t, a, f0);
-        case 4: return CutLinesAt(t, a);
-        case 5: return IndentLines(t, f0 ? "    " : "\t", selStart, selLength, f1);
-        case 6: return OutdentLines(t, selStart, selLength);
-        case 7: return DoubleLines(t, selStart, selLength);
+        case 0:
+            return QuoteLines(t, f0);
+        case 1:
+            return UnquoteLines(t);
+        case 2:
+            return PrefixLines(t, a, f0);
+        case 3:
+            return SuffixLines(t, a, f0);
+        case 4:
+            return CutLinesAt(t, a);
+        case 5:
+            return IndentLines(t, f0 ? "    " : "\t", selStart, selLength, f1);
+        case 6:
+            return OutdentLines(t, selStart, selLength);
+        case 7:
+            return DoubleLines(t, selStart, selLength);
         case 8:
-            return ApplyReplacementRow(t, {a, b, f0},
-                                       f1 ? ReplaceDirection::Reverse : ReplaceDirection::Forward, f2);
-        case 9: return DeleteLinesContaining(t, a, f0, f1);
-        case 10: return CutBeforeWord(t, a, f0, f1, f2);
-        case 11: return CutAfterWord(t, a, f0, f1, f2);
-        case 12: return StripLineEnds(t, a, f0);
-        case 13: return ConditionalReplace(t, a, b, c, d, f0, f1);
-        case 14: return std::to_string(CountOccurrences(t, a, f0));
-        case 15: return StepNumbers(t, ValInt(a), f0);
-        case 16: return CharCountCaption(t, f0);
-        case 17: return ExtractMailAddresses(t);
-        case 18: return ExtractUrls(t);
-        case 19: return ConvertToHalfWidth(t, selStart, selLength, f0);
-        case 20: return UrlEncode(t);
-        case 21: return UrlDecode(t);
-        case 22: return EncodeTagLinks(t);
-        case 23: return Base64Encode(t);
-        case 24: return Base64Decode(t);
-        case 25: return std::to_string(static_cast<int>(GuessJapaneseEncoding(t)));
-        case 26: return SjisToEucJp(t);
-        case 27: return EucJpToSjis(t);
-        case 28: return MaskPersonalData(t);
-        case 29: return ExpandEscapes(t);
-        case 30: return ReplaceAllNoCase(t, a, b);
-        case 31: return std::to_string(SjisPos(t, a, selLength)) + "/" + std::to_string(SjisPosNoCase(t, a));
-        case 32: return FormatNumber(a, t);
-        case 33: return GreetingForHour(ValInt(a)) + CollectMailAddresses(t) + CollectPhoneNumbers(t);
+            return ApplyReplacementRow(
+                t, {a, b, f0}, f1 ? ReplaceDirection::Reverse : ReplaceDirection::Forward, f2);
+        case 9:
+            return DeleteLinesContaining(t, a, f0, f1);
+        case 10:
+            return CutBeforeWord(t, a, f0, f1, f2);
+        case 11:
+            return CutAfterWord(t, a, f0, f1, f2);
+        case 12:
+            return StripLineEnds(t, a, f0);
+        case 13:
+            return ConditionalReplace(t, a, b, c, d, f0, f1);
+        case 14:
+            return std::to_string(CountOccurrences(t, a, f0));
+        case 15:
+            return StepNumbers(t, ValInt(a), f0);
+        case 16:
+            return CharCountCaption(t, f0);
+        case 17:
+            return ExtractMailAddresses(t);
+        case 18:
+            return ExtractUrls(t);
+        case 19:
+            return ConvertToHalfWidth(t, selStart, selLength, f0);
+        case 20:
+            return UrlEncode(t);
+        case 21:
+            return UrlDecode(t);
+        case 22:
+            return EncodeTagLinks(t);
+        case 23:
+            return Base64Encode(t);
+        case 24:
+            return Base64Decode(t);
+        case 25:
+            return std::to_string(static_cast<int>(GuessJapaneseEncoding(t)));
+        case 26:
+            return SjisToEucJp(t);
+        case 27:
+            return EucJpToSjis(t);
+        case 28:
+            return MaskPersonalData(t);
+        case 29:
+            return ExpandEscapes(t);
+        case 30:
+            return ReplaceAllNoCase(t, a, b);
+        case 31:
+            return std::to_string(SjisPos(t, a, selLength)) + "/" +
+                   std::to_string(SjisPosNoCase(t, a));
+        case 32:
+            return FormatNumber(a, t);
+        case 33:
+            return GreetingForHour(ValInt(a)) + CollectMailAddresses(t) + CollectPhoneNumbers(t);
     }
     return {};
 }

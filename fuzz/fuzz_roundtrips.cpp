@@ -29,8 +29,8 @@ std::string Jis0208Text(std::string_view bytes) {
             if (a != 0x1A) out.push_back(static_cast<char>(a));
             continue;
         }
-        const int row = a % 84;       // 0 to 83
-        const int cell = b % 94;      // 0 to 93
+        const int row = a % 84;   // 0 to 83
+        const int cell = b % 94;  // 0 to 93
         out.push_back(static_cast<char>(0xA1 + row));
         out.push_back(static_cast<char>(0xA1 + cell));
     }
@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The text area gives back every byte string.
     Check(cp932::Encode(cp932::Decode(bytes)).bytes == bytes);
-    Check(cp932::Encode(cp932::Decode(bytes, cp932::LineBreaks::AsIs), cp932::LineBreaks::AsIs).bytes ==
-          bytes);
+    Check(cp932::Encode(cp932::Decode(bytes, cp932::LineBreaks::AsIs), cp932::LineBreaks::AsIs)
+              .bytes == bytes);
 
     // Unquoting a quoted text gives back every line (a greeting line that already begins with
     // ">" is left unquoted, so unquoting takes its own mark away: that line is passed over).

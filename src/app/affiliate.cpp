@@ -128,6 +128,8 @@ void TAffiliate::ConnectHandlers() {
     connect(ui_->mnuEND, &QAction::triggered, this, &TAffiliate::mnuENDClick);
     connect(ui_->mnuBackup, &QAction::triggered, this, &TAffiliate::mnuBackupClick);
     connect(ui_->mnuReadMe, &QAction::triggered, this, &TAffiliate::mnuReadMeClick);
+    connect(ui_->mnuVER, &QAction::triggered, this, &TAffiliate::mnuVERClick);
+    connect(ui_->mnuUses, &QAction::triggered, this, &TAffiliate::mnuUsesClick);
     connect(tmrStart_, &QTimer::timeout, this, &TAffiliate::tmrStartTimer);
     connect(tmr_SetFocus_, &QTimer::timeout, this, &TAffiliate::tmr_SetFocusTimer);
     connect(tmrEventCheck_, &QTimer::timeout, this, &TAffiliate::tmrEventCheckTimer);
@@ -209,10 +211,6 @@ void TAffiliate::mnuENDClick() { close(); }
 
 void TAffiliate::mnuBackupClick() {
     platform::OpenFolder(programFolder_ + QStringLiteral("Backup"));
-}
-
-void TAffiliate::mnuReadMeClick() {
-    // The read-me and its viewer come with the help menu.
 }
 
 void TAffiliate::closeEvent(QCloseEvent* event) {

@@ -26,6 +26,7 @@ class TAffiliate;
 namespace tabiro {
 
 class MemoEdit;
+class TfrmVersion;
 
 class TAffiliate : public QMainWindow {
     Q_OBJECT
@@ -85,6 +86,8 @@ class TAffiliate : public QMainWindow {
     void mnuBackupClick();
     void mnuENDClick();
     void mnuReadMeClick();
+    void mnuVERClick();
+    void mnuUsesClick();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -149,7 +152,9 @@ class TAffiliate : public QMainWindow {
     std::array<std::string, 6> emoticonSlots_;  // what the six emoticon buttons insert
     // Field values as last read from the settings file: kept when a field now holds a character
     // the file cannot store.
-    std::array<std::string, 35> settingsAsRead_;
+    std::array<std::string, 36> settingsAsRead_;
+    std::string serverHost_;  // the setting "ServerHost"
+    TfrmVersion* frmVersion_ = nullptr;
 
     QTimer* tmrStart_ = nullptr;
     QTimer* tmr_SetFocus_ = nullptr;

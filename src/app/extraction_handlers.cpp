@@ -29,8 +29,10 @@ void TAffiliate::ConnectExtraction() {
                 [this, rewrite = rewrite] { RunWholeTextCommand(rewrite); });
     }
     connect(ui_->cmdZenHan, &QAbstractButton::clicked, this, &TAffiliate::cmdZenHanClick);
-    connect(ui_->cmdUrlEnc, &QAbstractButton::clicked, this, [this] { UrlFieldCommand(UrlEncode); });
-    connect(ui_->cmdUrlDec, &QAbstractButton::clicked, this, [this] { UrlFieldCommand(UrlDecode); });
+    connect(ui_->cmdUrlEnc, &QAbstractButton::clicked, this,
+            [this] { UrlFieldCommand(UrlEncode); });
+    connect(ui_->cmdUrlDec, &QAbstractButton::clicked, this,
+            [this] { UrlFieldCommand(UrlDecode); });
     connect(ui_->cmdToEUCJP, &QAbstractButton::clicked, this, &TAffiliate::cmdToEUCJPClick);
     connect(ui_->cmdFromEUCJP, &QAbstractButton::clicked, this, &TAffiliate::cmdFromEUCJPClick);
 }

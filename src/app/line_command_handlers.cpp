@@ -145,9 +145,8 @@ void TAffiliate::CutAroundWord(CutAroundWordFunction cut) {
     const bool dropWord = Shift();
     const bool ignoreCase = Ctrl();
     const bool keepBlank = ui_->chk_AddAll->isChecked();
-    RunWholeTextCommand([&](std::string_view text) {
-        return cut(text, *word, dropWord, ignoreCase, keepBlank);
-    });
+    RunWholeTextCommand(
+        [&](std::string_view text) { return cut(text, *word, dropWord, ignoreCase, keepBlank); });
 }
 
 void TAffiliate::cmd_DelGyoIzenClick() { CutAroundWord(CutBeforeWord); }

@@ -139,6 +139,14 @@ void OpenFolder(const QString& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+void OpenUrl(const QString& url) {
+    if (g_recordLaunches) {
+        ++g_launches;
+        return;
+    }
+    QDesktopServices::openUrl(QUrl(url));
+}
+
 bool StartPlainTextEditor() {
     if (g_recordLaunches) {
         ++g_launches;

@@ -48,6 +48,9 @@ void SetClipboardText(const QString& text);
 // Opens a folder in the desktop's file manager; nothing happens when none is found.
 void OpenFolder(const QString& path);
 
+// Opens an address with the desktop's handler for it (a browser, a text viewer for a file).
+void OpenUrl(const QString& url);
+
 // Starts the desktop's plain-text editor without a file and without waiting; false when no
 // editor is registered.
 bool StartPlainTextEditor();

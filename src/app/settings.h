@@ -18,7 +18,7 @@ struct SettingKey {
     std::string_view defaultValue;
 };
 
-inline constexpr std::array<SettingKey, 35> kSettingsKeys{{
+inline constexpr std::array<SettingKey, 36> kSettingsKeys{{
     {"ReadMe", SettingKind::Text, ""},
     {"chk_AddAll", SettingKind::Check, "1"},
     {"chkCRLF", SettingKind::Check, "1"},
@@ -54,6 +54,8 @@ inline constexpr std::array<SettingKey, 35> kSettingsKeys{{
     {"chk_Esc5", SettingKind::Check, "0"},
     {"chk_Esc6", SettingKind::Check, "0"},
     {"chk_Esc7", SettingKind::Check, "0"},
+    // The host of the maker's web server; empty: nothing is asked of any server.
+    {"ServerHost", SettingKind::Text, ""},
 }};
 
 inline constexpr std::string_view kSettingsFileName = "tabiro.ini";

@@ -45,6 +45,10 @@ void TAffiliate::ReadSettings() {
             readMeFlag_ = setting.value;
             continue;
         }
+        if (key.name == "ServerHost") {
+            serverHost_ = setting.value;
+            continue;
+        }
         const QString name = QString::fromLatin1(key.name.data(), key.name.size());
         switch (key.kind) {
             case SettingKind::Check:
@@ -77,6 +81,10 @@ void TAffiliate::WriteSettings() {
             case SettingKind::Text:
                 if (key.name == "ReadMe") {
                     values[k] = readMeFlag_;
+                    continue;
+                }
+                if (key.name == "ServerHost") {
+                    values[k] = serverHost_;
                     continue;
                 }
                 text = findChild<QLineEdit*>(name)->text();

@@ -5,9 +5,9 @@
 
 #include "commands/byte_encodings.h"
 #include "commands/conditional.h"
+#include "commands/counting.h"
 #include "commands/extraction.h"
 #include "commands/halfwidth.h"
-#include "commands/counting.h"
 #include "commands/line_deletion.h"
 #include "commands/line_edits.h"
 #include "commands/masking.h"
@@ -213,8 +213,8 @@ const std::array kCommands{
                 true},
     CommandSpec{"extract-mail", "extract-mail", 0, {}, WholeText<ExtractMailAddresses>},
     CommandSpec{"extract-url", "extract-url", 0, {}, WholeText<ExtractUrls>},
-    CommandSpec{"halfwidth", "halfwidth [--sel START:LEN] [--iso]", 0, {"--sel", "--iso"},
-                HalfWidth},
+    CommandSpec{
+        "halfwidth", "halfwidth [--sel START:LEN] [--iso]", 0, {"--sel", "--iso"}, HalfWidth},
     CommandSpec{"url-encode", "url-encode", 0, {}, WholeText<UrlEncode>},
     CommandSpec{"url-decode", "url-decode", 0, {}, WholeText<UrlDecode>},
     CommandSpec{"tag-url-encode", "tag-url-encode", 0, {}, WholeText<EncodeTagLinks>},
@@ -222,8 +222,8 @@ const std::array kCommands{
     CommandSpec{"base64-decode", "base64-decode", 0, {}, WholeText<Base64Decode>},
     CommandSpec{"to-eucjp", "to-eucjp", 0, {}, ToEucJp},
     CommandSpec{"from-eucjp", "from-eucjp", 0, {}, FromEucJp},
-    CommandSpec{"guess", "guess   (prints 0, 1 EUC-JP, 2 Shift_JIS, 4 JIS or 5 UTF-8)", 0, {},
-                Guess, true},
+    CommandSpec{
+        "guess", "guess   (prints 0, 1 EUC-JP, 2 Shift_JIS, 4 JIS or 5 UTF-8)", 0, {}, Guess, true},
     CommandSpec{"mask", "mask", 0, {}, WholeText<MaskPersonalData>},
     CommandSpec{"greeting",
                 "greeting HOUR [--sel START:LEN]   (the greeting for the hour)",

@@ -14,7 +14,7 @@ namespace {
 
 // Standard input as one view: a regular file is mapped as it is, anything else read whole.
 class Input {
-public:
+  public:
     bool Read() {
         struct stat info {};
         if (::fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
@@ -46,7 +46,7 @@ public:
         if (mapped_ != nullptr) ::munmap(mapped_, size_);
     }
 
-private:
+  private:
     void* mapped_ = nullptr;
     std::size_t size_ = 0;
     std::string bytes_;

@@ -70,7 +70,8 @@ std::string Base64Decode(std::string_view text) {
         const int missing = 4 - symbols;
         group <<= 6 * missing;
         const int bytes = std::max(0, 3 - padding - missing);
-        for (int k = 0; k < bytes; ++k) out.push_back(static_cast<char>((group >> (16 - 8 * k)) & 0xFF));
+        for (int k = 0; k < bytes; ++k)
+            out.push_back(static_cast<char>((group >> (16 - 8 * k)) & 0xFF));
         group = 0;
         symbols = padding = 0;
     };

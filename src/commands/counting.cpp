@@ -179,7 +179,8 @@ std::string CharCountCaption(std::string_view text, bool expandEscapes) {
         // letters, becomes one control character: one character less. Escapes never overlap,
         // and what they become is no part of another, so one walk counts them all.
         for (std::size_t i = 0; i + 1 < text.size(); i += Cp932CharLength(text, i)) {
-            if (text[i] == '\\' && std::string_view("abfvrnt").find(text[i + 1]) != std::string_view::npos) {
+            if (text[i] == '\\' &&
+                std::string_view("abfvrnt").find(text[i + 1]) != std::string_view::npos) {
                 --count;
                 ++i;
             }

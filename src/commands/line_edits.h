@@ -23,8 +23,8 @@ bool LineTouchesSelection(std::size_t lineStart, std::size_t lineEnd, std::size_
 // Rewrites the lines a selection touches with `rewrite(out, line)`; untouched lines are copied.
 // Every line ends in CR LF.
 template <typename Rewrite>
-std::string RewriteSelectedLines(std::string_view text, std::size_t selStart,
-                                 std::size_t selLength, Rewrite&& rewrite);
+std::string RewriteSelectedLines(std::string_view text, std::size_t selStart, std::size_t selLength,
+                                 Rewrite&& rewrite);
 
 std::string IndentLines(std::string_view text, std::string_view indent, std::size_t selStart,
                         std::size_t selLength, bool keepBlank);
@@ -32,8 +32,8 @@ std::string OutdentLines(std::string_view text, std::size_t selStart, std::size_
 std::string DoubleLines(std::string_view text, std::size_t selStart, std::size_t selLength);
 
 template <typename Rewrite>
-std::string RewriteSelectedLines(std::string_view text, std::size_t selStart,
-                                 std::size_t selLength, Rewrite&& rewrite) {
+std::string RewriteSelectedLines(std::string_view text, std::size_t selStart, std::size_t selLength,
+                                 Rewrite&& rewrite) {
     std::string out;
     out.reserve(text.size() + text.size() / 4 + 2);
     LineWalk walk(text);

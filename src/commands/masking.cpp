@@ -52,7 +52,7 @@ std::vector<std::string_view> Items(std::string_view list) {
 // bitmap over the items' first bytes (up to four) tells at once; elsewhere the few item lengths
 // with those first bytes are looked up.
 class ItemIndex {
-public:
+  public:
     // Room for the bitmap: some sixty-four bits for each item, so it stays sparse.
     explicit ItemIndex(std::size_t items) {
         while (slotBits_ < 22 && (std::size_t{1} << slotBits_) < items * 64) ++slotBits_;
@@ -94,7 +94,7 @@ public:
         return best;
     }
 
-private:
+  private:
     struct Entry {
         std::size_t rank;
         std::string masked;
@@ -165,7 +165,8 @@ std::string CollectPhoneNumbers(std::string_view text) {
                 inRun = true;
                 if (IsDigitChar(ch)) ++digits;
             } else {
-                if (inRun && digits >= 10) list.append(line.substr(runStart, i - runStart)).append(";");
+                if (inRun && digits >= 10)
+                    list.append(line.substr(runStart, i - runStart)).append(";");
                 inRun = false;
                 digits = 0;
             }

@@ -1,9 +1,9 @@
 #include "text/sjis.h"
 
-#include "text/sjis_chars.h"
-
 #include <algorithm>
 #include <array>
+
+#include "text/sjis_chars.h"
 
 namespace tabiro {
 namespace {

@@ -20,12 +20,12 @@ namespace tabiro {
 namespace {
 
 class PanelWindowTest : public WindowFixture {
-protected:
+  protected:
     QString Caption(const char* name) { return Control<QAbstractButton>(name)->text(); }
     void MiddleClick(QWidget* target, bool ctrl) {
         platform::OverrideKeyStateForTesting(platform::KeyState{false, ctrl, true});
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
-                          Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::MiddleButton,
+                          Qt::MiddleButton, Qt::NoModifier);
         QApplication::sendEvent(target, &press);
         Hold(false, false);
     }
@@ -68,7 +68,8 @@ TEST_F(PanelWindowTest, CaptionsFollowTheModifierKeys) {
 TEST_F(PanelWindowTest, EmoticonButtonsInsertTheirLastRefreshedCaption) {
     TAffiliate& window = Open();
     Box("chkCRLF")->setChecked(false);
-    const std::pair<bool, bool> keys[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    const std::pair<bool, bool> keys[] = {
+        {false, false}, {true, false}, {false, true}, {true, true}};
     std::string expected;
     for (const auto& [shift, ctrl] : keys) {
         Hold(shift, ctrl);
@@ -97,7 +98,8 @@ TEST_F(PanelWindowTest, PhrasesFollowKeysAndTheirSnapshotFlag) {
     Box("chkCRLF")->setChecked(false);
     Hold(true, true);
     Click("cmdArigato");  // no snapshot
-    EXPECT_EQ(MemoBytes(), "a" + SjisFromUtf8("　さん") + "\r\n" + SjisFromUtf8("ありがとうございました"));
+    EXPECT_EQ(MemoBytes(),
+              "a" + SjisFromUtf8("　さん") + "\r\n" + SjisFromUtf8("ありがとうございました"));
     EXPECT_EQ(window.HistoryPosition(), 1);
     Click("cmdAisatu");
     EXPECT_EQ(window.HistoryPosition(), 2);
@@ -107,8 +109,8 @@ TEST_F(PanelWindowTest, ColourPreviewShowsBothNotations) {
     TAffiliate& window = Open();
     auto* preview = Field("txtSetColor");
     const std::pair<const char*, QColor> cases[] = {
-        {"0,0,255", QColor(0, 0, 255)},   {"300,0,0", QColor(44, 0, 0)},
-        {"#00FF00", QColor(0, 255, 0)},   {"abc", QColor(0, 255, 0)},  // unchanged
+        {"0,0,255", QColor(0, 0, 255)},     {"300,0,0", QColor(44, 0, 0)},
+        {"#00FF00", QColor(0, 255, 0)},     {"abc", QColor(0, 255, 0)},  // unchanged
         {"255,128,0", QColor(255, 128, 0)}, {"#FF8000", QColor(255, 128, 0)},
     };
     for (const auto& [text, colour] : cases) {
@@ -214,13 +216,16 @@ TEST_F(PanelWindowTest, ADropNeverLosesATextItCannotBackUp) {
 
 TEST_F(PanelWindowTest, CharacterCounterAndSearchColourFollowTheTicks) {
     TAffiliate& window = Open();
-    const std::string text = "\x82\xA0" "a\\nb\r\n\x80";
+    const std::string text =
+        "\x82\xA0"
+        "a\\nb\r\n\x80";
     window.Memo()->SetBytes(text);
     for (bool escapes : {false, true}) {
         Box("chkEscMojiSU")->setChecked(escapes);
         window.tmr_SetFocusTimer();
-        EXPECT_EQ(Control<QLabel>("lblMojiSU")->text(),
-                  QString::fromStdString(std::to_string(escapes ? 7 : 8)) + QStringLiteral(" 文字"));
+        EXPECT_EQ(
+            Control<QLabel>("lblMojiSU")->text(),
+            QString::fromStdString(std::to_string(escapes ? 7 : 8)) + QStringLiteral(" 文字"));
     }
     window.Memo()->SetBytes("\\t\\n");  // an edit: the escapes are counted anew
     window.tmr_SetFocusTimer();
@@ -251,10 +256,8 @@ TEST_F(PanelWindowTest, FontSizeBoxAndNarrowLayout) {
 
 TEST_F(PanelWindowTest, EditorButtonStartsTheDesktopsEditor) {
     Open();
-    platform::UseRecordedLaunches(true);
     Click("BitBtn1");
     EXPECT_EQ(platform::TakeLaunchCountForTesting(), 1);
-    platform::UseRecordedLaunches(false);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace tabiro {
 namespace {
 
 class RobustnessTest : public WindowFixture {
-protected:
+  protected:
     void Put(const fs::path& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     }

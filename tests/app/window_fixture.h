@@ -29,6 +29,7 @@ class WindowFixture : public ::testing::Test {
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         platform::UseCannedMessageBoxes(true);
+        platform::UseRecordedLaunches(true);  // no editor or browser is started by a test
         Hold(false, false);
     }
     void TearDown() override {

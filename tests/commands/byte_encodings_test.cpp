@@ -9,8 +9,13 @@ namespace {
 
 TEST(Base64, EncodesAndDecodesTheStandardWay) {
     const std::pair<std::string, std::string> cases[] = {
-        {"ABC", "QUJD"}, {"A", "QQ=="}, {"@", "QA=="}, {"AB", "QUI="}, {"", ""},
-        {"a\r\nb", "YQ0KYg=="}, {std::string("\0\0\0", 3), "AAAA"},
+        {"ABC", "QUJD"},
+        {"A", "QQ=="},
+        {"@", "QA=="},
+        {"AB", "QUI="},
+        {"", ""},
+        {"a\r\nb", "YQ0KYg=="},
+        {std::string("\0\0\0", 3), "AAAA"},
     };
     for (const auto& [bytes, text] : cases) {
         EXPECT_EQ(Base64Encode(bytes), text);
@@ -49,7 +54,9 @@ TEST(GuessJapaneseEncoding, DecidesOnTheFirstTellingByte) {
         {"\xB1", JapaneseEncoding::EucJp},  // a half-width katakana first
         {"\xE0\x40", JapaneseEncoding::ShiftJis},
         {"\xF0", JapaneseEncoding::ShiftJis},  // the end counts as 0
-        {"\xFE\xFE" "A", JapaneseEncoding::ShiftJis},  // 0xFE before 0xFE is passed over
+        {"\xFE\xFE"
+         "A",
+         JapaneseEncoding::ShiftJis},  // 0xFE before 0xFE is passed over
     };
     for (const auto& [bytes, guess] : cases) EXPECT_EQ(GuessJapaneseEncoding(bytes), guess);
 }
@@ -59,9 +66,15 @@ TEST(EucJp, ConvertsBothWays) {
     EXPECT_EQ(EucJpToSjis("a\xA4\xA2"), "a\x82\xA0");
     EXPECT_EQ(SjisToEucJp("\xB1"), "\x8E\xB1");
     EXPECT_EQ(EucJpToSjis("\x8E\xB1"), "\xB1");
-    EXPECT_EQ(SjisToEucJp("ab\x1A" "cd"), "ab");
-    EXPECT_EQ(EucJpToSjis("ab\x1A" "cd"), "ab");
-    EXPECT_EQ(EucJpToSjis("\x8E\x1A" "cd"), "");
+    EXPECT_EQ(SjisToEucJp("ab\x1A"
+                          "cd"),
+              "ab");
+    EXPECT_EQ(EucJpToSjis("ab\x1A"
+                          "cd"),
+              "ab");
+    EXPECT_EQ(EucJpToSjis("\x8E\x1A"
+                          "cd"),
+              "");
     EXPECT_EQ(SjisToEucJp("a\x82"), "a\x82");  // a lone last lead byte is copied
     EXPECT_EQ(EucJpToSjis("a\xA4"), "a\xA4");
     // Every JIS X 0208 code pair comes back.

@@ -23,9 +23,12 @@ TEST(ExtractMailAddresses, ListsEveryAtSignOnOneLine) {
         {"a@b.jp a@b.jp a@b.jp", "a@b.jp;a@b.jp;a@b.jp;"},
         {"a@b@c", "a@b;@c;"},
         {"\x83\x40x", ""},  // ァ: its second byte has the value of "@"
-        {"\x83\x41" "bc@x.jp", "bc@x.jp;"},  // ア's second byte "A" is no address character
+        {"\x83\x41"
+         "bc@x.jp",
+         "bc@x.jp;"},  // ア's second byte "A" is no address character
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(ExtractMailAddresses(text), expected) << text;
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(ExtractMailAddresses(text), expected) << text;
 }
 
 TEST(ExtractUrls, PutsEachUrlOnALineOfItsOwn) {

@@ -28,7 +28,7 @@ TEST(ToHalfWidth, ConvertsTheTableAndNothingElse) {
     }
     EXPECT_EQ(ToHalfWidth("\x81\x8F"), "\x5C");  // ￥
     EXPECT_EQ(ToHalfWidth(Sjis("ガパ")), "\xB6\xDE\xCA\xDF");
-    EXPECT_EQ(ToHalfWidth("\x82"), "\x82");      // a lone lead byte is kept
+    EXPECT_EQ(ToHalfWidth("\x82"), "\x82");  // a lone lead byte is kept
 }
 
 TEST(ConvertToHalfWidth, TouchesSelectedLinesOnly) {
@@ -41,8 +41,9 @@ TEST(ConvertToHalfWidth, TouchesSelectedLinesOnly) {
 
 TEST(ConvertToHalfWidth, MakesADiscImageNameWithShift) {
     EXPECT_EQ(ConvertToHalfWidth("", 0, 0, true), "[DVDISO] .iso");
-    EXPECT_EQ(ConvertToHalfWidth(Sjis("映画の題名\r\n製作年：２００１年\r\n製作国：日本"), 0, 0, true),
-              Sjis("[DVDISO] 映画の題名：2001：日本.iso"));
+    EXPECT_EQ(
+        ConvertToHalfWidth(Sjis("映画の題名\r\n製作年：２００１年\r\n製作国：日本"), 0, 0, true),
+        Sjis("[DVDISO] 映画の題名：2001：日本.iso"));
     EXPECT_EQ(ConvertToHalfWidth("[dvdiso] x", 0, 0, true), "[dvdiso] x.iso");
     EXPECT_EQ(ConvertToHalfWidth("a.ISO b", 0, 0, true), "[DVDISO] a.ISO b");
 }

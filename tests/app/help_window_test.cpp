@@ -1,0 +1,59 @@
+// The help menu through the window offscreen.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QTextBrowser>
+#include <fstream>
+
+#include "window_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace tabiro {
+namespace {
+
+using HelpWindowTest = WindowFixture;
+
+TEST_F(HelpWindowTest, VersionPageIsWrittenShownAndDeletedAtClose) {
+    TAffiliate& window = Open();
+    window.mnuVERClick();
+    const auto page = ReadWholeFile(folder_ / "Version.htm");
+    ASSERT_TRUE(page.has_value());
+    EXPECT_NE(page->find(" Ver 1.020</font>"), std::string::npos);
+    auto* dialog = window.findChild<QDialog*>(QStringLiteral("frmVersion"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_EQ(dialog->size(), QSize(344, 192));
+    EXPECT_TRUE(dialog->findChild<QTextBrowser*>(QStringLiteral("wbINFO"))
+                    ->toPlainText()
+                    .contains(QStringLiteral("Theタビロ！！")));
+    window.mnuVERClick();  // a second click: the same window, a fresh page
+    EXPECT_EQ(window.findChildren<QDialog*>(QStringLiteral("frmVersion")).size(), 1);
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(fs::exists(folder_ / "Version.htm"));
+}
+
+TEST_F(HelpWindowTest, ReadMeAndGuideOpenOnlyWhatIsThere) {
+    TAffiliate& window = Open();
+    window.mnuReadMeClick();
+    window.mnuUsesClick();  // no guide and no server: nothing is opened
+    EXPECT_EQ(platform::TakeLaunchCountForTesting(), 0);
+    fs::create_directories(folder_ / "help");
+    std::ofstream(folder_ / "help" / "ReadMe.txt") << "read me";
+    std::ofstream(folder_ / "help" / "index.htm") << "<html></html>";
+    window.mnuReadMeClick();
+    window.mnuUsesClick();
+    EXPECT_EQ(platform::TakeLaunchCountForTesting(), 2);
+}
+
+TEST_F(HelpWindowTest, ServerHostIsKeptAfterTheOtherSettings) {
+    std::ofstream(folder_ / "tabiro.ini") << "ServerHost=www.example.jp\r\n";
+    Open();
+    ASSERT_TRUE(window_->close());
+    const std::string settings = *ReadWholeFile(folder_ / "tabiro.ini");
+    EXPECT_TRUE(settings.ends_with("chk_Esc7=0\r\nServerHost=www.example.jp\r\n")) << settings;
+}
+
+}  // namespace
+}  // namespace tabiro
