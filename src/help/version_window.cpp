@@ -1,6 +1,7 @@
 #include "help/version_window.h"
 
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -10,7 +11,7 @@
 namespace tabiro {
 
 TfrmVersion::TfrmVersion(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent),
       wbINFO_(new QTextBrowser(this)) {
     setObjectName(QStringLiteral("frmVersion"));
     setWindowTitle(QStringLiteral("バージョン情報"));
@@ -32,7 +33,14 @@ TfrmVersion::TfrmVersion(QWidget* parent)
 
 void TfrmVersion::ShowPage(std::string_view page) {
     const std::u16string text = cp932::Decode(page);
-    wbINFO_->setHtml(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+    QString html = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    // Browsers read colours written without "#" and keep a "nowrap" cell on one line beyond
+    // the table's width, centred; the text view needs the "#" and a full-width centred cell.
+    static const QRegularExpression bareColour(QStringLiteral("color=\"([0-9A-Fa-f]{6})\""));
+    html.replace(bareColour, QStringLiteral("color=\"#\\1\""));
+    html.replace(QStringLiteral(" width=\"100\""), QStringLiteral(" width=\"100%\""));
+    html.replace(QStringLiteral("<td nowrap>"), QStringLiteral("<td nowrap align=\"center\">"));
+    wbINFO_->setHtml(html);
     show();
     raise();
     activateWindow();
