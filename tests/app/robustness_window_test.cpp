@@ -90,16 +90,27 @@ TEST_F(RobustnessTest, DroppedFilesThatCannotBeReadLoadNothing) {
     EXPECT_FALSE(fs::exists(folder_ / "Backup" / "Preservation0.txt"));
 }
 
-TEST_F(RobustnessTest, ABigDroppedFileLoadsWhole) {
+TEST_F(RobustnessTest, AHundredMegabyteTextDropsQuotesUndoesAndRedoes) {
     std::string big;
     const std::string line = "\x82\xA0\x82\xA2 line with \x80 bytes\r\n";
-    while (big.size() < (32u << 20)) big += line;
+    big.reserve((100u << 20) + line.size());
+    while (big.size() < (100u << 20)) big += line;
     Put(folder_ / "big.txt", big);
     TAffiliate& window = Open();
     window.Memo()->SetBytes("before");
     window.FormDropFiles({Path(folder_ / "big.txt")});
     EXPECT_EQ(window.Memo()->Bytes().bytes.size(), big.size());
     EXPECT_EQ(ReadWholeFile(folder_ / "Backup" / "Preservation0.txt"), "before");
+
+    Click("cmd_ADD");
+    EXPECT_EQ(window.Memo()->Bytes().bytes.size(), big.size() + 2 * (big.size() / line.size()));
+    EXPECT_EQ(Snapshot(1)->size(), big.size());
+    window.tmrEventCheckTimer();
+    Click("cmdUndo");  // the first snapshot: undo empties the text
+    EXPECT_TRUE(window.Memo()->IsEmpty());
+    window.tmrEventCheckTimer();
+    Click("cmdRedo");
+    EXPECT_EQ(window.Memo()->Bytes().bytes, big);
 }
 
 TEST_F(RobustnessTest, FoldersThatCannotBeMadeLeaveCommandsWorking) {
