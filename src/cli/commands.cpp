@@ -237,8 +237,8 @@ const std::array kCommands{
 std::span<const CommandSpec> Commands() { return kCommands; }
 
 const CommandSpec* FindCommand(std::string_view name) {
-    for (const CommandSpec& spec : kCommands) {
-        if (spec.name == name) return &spec;
+    for (const CommandSpec& entry : kCommands) {
+        if (entry.name == name) return &entry;
     }
     return nullptr;
 }

@@ -15,7 +15,7 @@ std::string UsageText() {
         "Reads a whole text (Shift_JIS, CR LF) on standard input, applies one command and\n"
         "writes the result on standard output.\n\n"
         "Commands:\n";
-    for (const CommandSpec& spec : Commands()) text += "  " + std::string(spec.synopsis) + "\n";
+    for (const CommandSpec& entry : Commands()) text += "  " + std::string(entry.synopsis) + "\n";
     text +=
         "\nOptions:\n"
         "  --utf8         read and write UTF-8 instead of Shift_JIS (LF line ends are kept)\n"
@@ -77,14 +77,14 @@ FilterResult RunFilter(const std::vector<std::string>& args, std::string_view in
     if (inv->version) return {0, "tabiro-text " TABIRO_VERSION "\n", {}};
     if (inv->command.empty()) return UsageError("no command given");
 
-    const CommandSpec* spec = FindCommand(inv->command);
-    if (spec == nullptr) return UsageError("unknown command '" + inv->command + "'");
-    if (inv->arguments.size() != spec->argumentCount) {
-        return UsageError("'" + std::string(spec->synopsis) + "' takes " +
-                          std::to_string(spec->argumentCount) + " argument(s)");
+    const CommandSpec* entry = FindCommand(inv->command);
+    if (entry == nullptr) return UsageError("unknown command '" + inv->command + "'");
+    if (inv->arguments.size() != entry->argumentCount) {
+        return UsageError("'" + std::string(entry->synopsis) + "' takes " +
+                          std::to_string(entry->argumentCount) + " argument(s)");
     }
     for (const std::string& option : inv->given) {
-        if (option != "--utf8" && !spec->options.contains(option)) {
+        if (option != "--utf8" && !entry->options.contains(option)) {
             return UsageError("'" + inv->command + "' does not take " + option);
         }
     }
@@ -95,7 +95,7 @@ FilterResult RunFilter(const std::vector<std::string>& args, std::string_view in
         if (!error.empty()) return {1, {}, error};
         if (encoded.error) return CannotConvert(*encoded.error);
         // The esc boxes apply to a command's fields; charcount's --esc is about the text.
-        const bool expand = inv->esc && spec->argumentCount > 0;
+        const bool expand = inv->esc && entry->argumentCount > 0;
         arguments.push_back(expand ? ExpandEscapes(encoded.bytes) : std::move(encoded.bytes));
     }
 
@@ -112,13 +112,13 @@ FilterResult RunFilter(const std::vector<std::string>& args, std::string_view in
         text = converted;
     }
 
-    CommandOutcome outcome = spec->run(CommandInput{text, std::move(arguments), *inv});
+    CommandOutcome outcome = entry->run(CommandInput{text, std::move(arguments), *inv});
     if (outcome.usageError) return UsageError(*outcome.usageError);
     if (outcome.refusal) {
         std::string message = *outcome.refusal;
         return {1, {}, "tabiro-text: " + ToUtf8(message) + "\n"};
     }
-    if (!inv->utf8 || spec->printsNumber) return {0, std::move(outcome.text), {}};
+    if (!inv->utf8 || entry->printsNumber) return {0, std::move(outcome.text), {}};
     if (unixLines) outcome.text = ReplaceAllText(outcome.text, "\r\n", "\n");
     return {0, ToUtf8(outcome.text), {}};
 }
