@@ -115,7 +115,11 @@ std::size_t CountOccurrences(std::string_view text, std::string_view word, bool 
     std::vector<bool> starts;
     LineWalk walk(text);
     std::string_view line;
-    while (walk.Next(line)) n += CountRemovals(line, word, ignoreCase, kept, starts);
+    while (walk.Next(line)) {
+        // A line without the word anywhere, as bytes, holds no removal either.
+        if (!ignoreCase && line.find(word) == std::string_view::npos) continue;
+        n += CountRemovals(line, word, ignoreCase, kept, starts);
+    }
     return n;
 }
 
