@@ -39,9 +39,7 @@ QFont WindowFont(int pointSize) {
                  pointSize);
 }
 
-bool ShiftAndCtrlHeld() {
-    return platform::IsKeyDown(platform::Key::Shift) && platform::IsKeyDown(platform::Key::Ctrl);
-}
+bool ShiftAndCtrlHeld() { return platform::ShiftHeld() && platform::CtrlHeld(); }
 
 }  // namespace
 
@@ -188,7 +186,7 @@ void TAffiliate::tmrStartTimer() {
     ReadSettings();
 
     const QScreen* screen = this->screen();
-    if (screen != nullptr && y() >= 0 && x() >= 0 && !platform::IsKeyDown(platform::Key::Ctrl)) {
+    if (screen != nullptr && y() >= 0 && x() >= 0 && !platform::CtrlHeld()) {
         const QRect area = screen->availableGeometry();
         const int limit = area.width() - width();
         if (x() - 3 > limit) move(limit, y());

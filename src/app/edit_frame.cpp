@@ -12,12 +12,9 @@ namespace tabiro {
 std::optional<std::string> TAffiliate::ReadText() {
     cp932::Encoded encoded = ui_->MemoX->Bytes();
     if (encoded.error) {
-        const cp932::Unencodable& bad = *encoded.error;
-        platform::ShowMessage(this,
-                              QString::fromStdString(cp932::DescribeForMessage(bad.codePoint)) +
-                                  QStringLiteral(" は Shift_JIS にできない文字です（%1 行目）。\n"
-                                                 "この文字を直してからもう一度実行してください。")
-                                      .arg(bad.line));
+        platform::ShowMessage(
+            this,
+            UnencodableMessage(*encoded.error, QStringLiteral("%1 行目").arg(encoded.error->line)));
         return std::nullopt;
     }
     return std::move(encoded.bytes);

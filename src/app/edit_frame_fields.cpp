@@ -18,10 +18,7 @@ bool TAffiliate::RequireField(QLineEdit* field, const QString& message) {
 std::optional<std::string> TAffiliate::FieldBytes(const QLineEdit* field, bool escapes) {
     cp932::Encoded encoded = cp932::Encode(AsU16(field->text()));
     if (encoded.error) {
-        platform::ShowMessage(
-            this, QString::fromStdString(cp932::DescribeForMessage(encoded.error->codePoint)) +
-                      QStringLiteral(" は Shift_JIS にできない文字です（%1）。")
-                          .arg(field->accessibleName()));
+        platform::ShowMessage(this, UnencodableMessage(*encoded.error, field->accessibleName()));
         return std::nullopt;
     }
     return escapes ? ExpandEscapes(encoded.bytes) : std::move(encoded.bytes);

@@ -39,7 +39,7 @@ void TAffiliate::ConnectExtraction() {
 
 void TAffiliate::cmdZenHanClick() {
     const MemoEdit::ByteSelection sel = ui_->MemoX->Selection();
-    const bool discImageName = platform::IsKeyDown(platform::Key::Shift);
+    const bool discImageName = platform::ShiftHeld();
     RunWholeTextCommand([&](std::string_view text) {
         return ConvertToHalfWidth(text, sel.start, sel.length, discImageName);
     });
@@ -48,7 +48,7 @@ void TAffiliate::cmdZenHanClick() {
 void TAffiliate::UrlFieldCommand(std::string (*convert)(std::string_view)) {
     const auto field = FieldBytes(ui_->txtURLDECENC);
     if (!field) return;
-    const QString result = FromU16(cp932::Decode(convert(*field)));
+    const QString result = FromSjis(convert(*field));
     platform::SetClipboardText(result);
     ui_->txtURLDECENC->setText(result);
 }

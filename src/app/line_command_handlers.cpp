@@ -17,14 +17,12 @@
 namespace tabiro {
 namespace {
 
-QString Message(std::string_view sjis) { return FromU16(cp932::Decode(sjis)); }
+const QString kNothingToConvert = FromSjis(messages::kNothingToConvert);
+const QString kNothingToSearch = FromSjis(messages::kNothingToSearch);
+const QString kNoTarget = FromSjis(messages::kNoTarget);
 
-const QString kNothingToConvert = Message(messages::kNothingToConvert);
-const QString kNothingToSearch = Message(messages::kNothingToSearch);
-const QString kNoTarget = Message(messages::kNoTarget);
-
-bool Shift() { return platform::IsKeyDown(platform::Key::Shift); }
-bool Ctrl() { return platform::IsKeyDown(platform::Key::Ctrl); }
+using platform::CtrlHeld;
+using platform::ShiftHeld;
 
 }  // namespace
 
@@ -84,7 +82,7 @@ void TAffiliate::cmdCutClick() {
 }
 
 void TAffiliate::cmdPTABClick() {
-    const std::string_view indent = Shift() ? "    " : "\t";
+    const std::string_view indent = ShiftHeld() ? "    " : "\t";
     const bool keepBlank = ui_->chk_AddAll->isChecked();
     const MemoEdit::ByteSelection sel = ui_->MemoX->Selection();
     RewriteWholeText([&](std::string_view text) {
@@ -119,7 +117,7 @@ void TAffiliate::RunReplacementRow(int row, ReplaceDirection direction) {
         *bytes = std::move(*value);
     }
     texts.escapes = escapes->isChecked();
-    const bool ignoreCase = Shift();
+    const bool ignoreCase = ShiftHeld();
     RunWholeTextCommand([&](std::string_view text) {
         return ApplyReplacementRow(text, texts, direction, ignoreCase);
     });
@@ -131,7 +129,7 @@ void TAffiliate::cmd_DelGyoContainsClick() {
     if (!RequireField(ui_->txt_DelGyoContains, kNothingToConvert)) return;
     const auto word = FieldBytes(ui_->txt_DelGyoContains, ui_->chk_EscContains->isChecked());
     if (!word) return;
-    const bool ignoreCase = Shift();
+    const bool ignoreCase = ShiftHeld();
     const bool keepBlank = ui_->chk_AddAll->isChecked();
     RunWholeTextCommand([&](std::string_view text) {
         return DeleteLinesContaining(text, *word, ignoreCase, keepBlank);
@@ -142,8 +140,8 @@ void TAffiliate::CutAroundWord(CutAroundWordFunction cut) {
     if (!RequireField(ui_->txt_DelGyoBubun, kNothingToConvert)) return;
     const auto word = FieldBytes(ui_->txt_DelGyoBubun, ui_->chk_EscBubun->isChecked());
     if (!word) return;
-    const bool dropWord = Shift();
-    const bool ignoreCase = Ctrl();
+    const bool dropWord = ShiftHeld();
+    const bool ignoreCase = CtrlHeld();
     const bool keepBlank = ui_->chk_AddAll->isChecked();
     RunWholeTextCommand(
         [&](std::string_view text) { return cut(text, *word, dropWord, ignoreCase, keepBlank); });
@@ -179,7 +177,7 @@ void TAffiliate::cmd_CdChangeClick() {
         if (!value) return;
         words[i] = std::move(*value);
     }
-    const bool ignoreCase = Shift();
+    const bool ignoreCase = ShiftHeld();
     const bool keepBlank = ui_->chk_AddAll->isChecked();
     RunWholeTextCommand([&](std::string_view text) {
         return ConditionalReplace(text, words[0], words[1], words[2], words[3], ignoreCase,
@@ -193,7 +191,7 @@ void TAffiliate::cmd_TxtCountClick() {
     if (!RequireField(ui_->txt_TxtCount, kNoTarget)) return;
     const auto word = FieldBytes(ui_->txt_TxtCount, ui_->chk_TxtCount->isChecked());
     if (!word) return;
-    const bool ignoreCase = Shift();
+    const bool ignoreCase = ShiftHeld();
     const std::optional<std::string> text = ReadText();
     if (!text) return;
     const std::size_t n = CountOccurrences(*text, *word, ignoreCase);
@@ -216,12 +214,12 @@ void TAffiliate::StepNumbersBy(int sign, const QString& emptyStepMessage) {
     RewriteWholeText([&](std::string_view text) { return StepNumbers(text, step, skipOperators); });
 }
 
-void TAffiliate::cmdCountUpClick() { StepNumbersBy(1, Message(messages::kNoIncrement)); }
+void TAffiliate::cmdCountUpClick() { StepNumbersBy(1, FromSjis(messages::kNoIncrement)); }
 
-void TAffiliate::cmdCountDwClick() { StepNumbersBy(-1, Message(messages::kNoDecrement)); }
+void TAffiliate::cmdCountDwClick() { StepNumbersBy(-1, FromSjis(messages::kNoDecrement)); }
 
 void TAffiliate::cmdScanClick() {
-    if (Shift() || Ctrl()) searchPosition_ = 0;
+    if (ShiftHeld() || CtrlHeld()) searchPosition_ = 0;
     const auto word = FieldBytes(ui_->txtScan);
     const std::optional<std::string> text = ReadText();
     if (!word || !text) return;
@@ -229,9 +227,7 @@ void TAffiliate::cmdScanClick() {
     if (p == 0) {
         searchPosition_ = 0;
         panelTickCounter_ = 0;
-        QPalette yellow = ui_->txtScan->palette();
-        yellow.setColor(QPalette::Base, Qt::yellow);
-        ui_->txtScan->setPalette(yellow);
+        platform::SetBackground(ui_->txtScan, Qt::yellow);
         return;
     }
     ui_->MemoX->setFocus();

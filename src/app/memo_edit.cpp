@@ -19,6 +19,16 @@ QString FromU16(const std::u16string& text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+QString FromSjis(std::string_view bytes) { return FromU16(cp932::Decode(bytes)); }
+
+QString UnencodableMessage(const cp932::Unencodable& bad, const QString& where) {
+    return QString::fromStdString(cp932::DescribeForMessage(bad.codePoint)) +
+           QStringLiteral(
+               " は Shift_JIS にできない文字です（%1）。\n"
+               "この文字を直してからもう一度実行してください。")
+               .arg(where);
+}
+
 MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
     connect(document(), &QTextDocument::contentsChanged, this,
             [this] { escapeCountValid_ = false; });
@@ -35,7 +45,7 @@ cp932::Encoded MemoEdit::Bytes() const { return cp932::Encode(AsU16(RawText()));
 bool MemoEdit::IsEmpty() const { return document()->isEmpty(); }
 
 void MemoEdit::SetBytes(std::string_view bytes) {
-    setPlainText(FromU16(cp932::Decode(bytes)));
+    setPlainText(FromSjis(bytes));
     moveCursor(QTextCursor::Start);
     horizontalScrollBar()->setValue(0);
     ensureCursorVisible();
@@ -62,7 +72,7 @@ void MemoEdit::InsertAtCaret(std::string_view bytes) {
     QTextDocument* doc = document();
     doc->setUndoRedoEnabled(false);
     QTextCursor cursor = textCursor();
-    cursor.insertText(FromU16(cp932::Decode(bytes)));
+    cursor.insertText(FromSjis(bytes));
     setTextCursor(cursor);
     doc->setUndoRedoEnabled(true);
     ensureCursorVisible();

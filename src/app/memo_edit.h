@@ -71,5 +71,9 @@ class MemoEdit : public QPlainTextEdit {
 // Bridges between Qt strings and the codec.
 std::u16string_view AsU16(const QString& text);
 QString FromU16(const std::u16string& text);
+// Shift_JIS bytes as the text area and the fields show them (stand-ins included).
+QString FromSjis(std::string_view bytes);
+// The message for a character without a Shift_JIS form; `where` names its line or field.
+QString UnencodableMessage(const cp932::Unencodable& bad, const QString& where);
 
 }  // namespace tabiro

@@ -66,14 +66,9 @@ QString Utf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void SetBackground(QWidget* control, const QColor& colour) {
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Base, colour);
-    control->setPalette(palette);
-}
-
-bool Shift() { return platform::IsKeyDown(platform::Key::Shift); }
-bool Ctrl() { return platform::IsKeyDown(platform::Key::Ctrl); }
+using platform::CtrlHeld;
+using platform::SetBackground;
+using platform::ShiftHeld;
 
 }  // namespace
 
@@ -108,7 +103,7 @@ bool TAffiliate::eventFilter(QObject* watched, QEvent* event) {
 
 void TAffiliate::MiddleButtonPress(QWidget* control) {
     auto* field = qobject_cast<QLineEdit*>(control);
-    if (Ctrl()) {
+    if (CtrlHeld()) {
         platform::SetClipboardText(field != nullptr ? field->text() : ui_->MemoX->PlainText());
         return;
     }
@@ -129,13 +124,13 @@ void TAffiliate::tmr_SetFocusTimer() {
     if (++panelTickCounter_ > 3) SetBackground(ui_->txtScan, palette().color(QPalette::Base));
     if (panelTickCounter_ > 60000) panelTickCounter_ = 0;
 
-    const LineDeletionCaptions captions = LineDeletionCaptionsForKeys(Shift());
+    const LineDeletionCaptions captions = LineDeletionCaptionsForKeys(ShiftHeld());
     SetCaption(ui_->cmd_DelGyoIzen, Utf8(captions.before));
     SetCaption(ui_->cmd_DelGyoBubun, Utf8(captions.after));
 }
 
 void TAffiliate::tmrEventCheckTimer() {
-    const PanelCaptions captions = CaptionsForKeys(Shift(), Ctrl());
+    const PanelCaptions captions = CaptionsForKeys(ShiftHeld(), CtrlHeld());
     if (!captions.pasteButton.empty()) {
         SetCaption(ui_->cmd_Pest, Utf8(captions.pasteButton));
         QPalette palette = ui_->cmd_Pest->palette();
@@ -166,9 +161,9 @@ void TAffiliate::tmrEventCheckTimer() {
 void TAffiliate::cmd_CopyClick() { platform::SetClipboardText(ui_->MemoX->PlainText()); }
 
 void TAffiliate::cmd_PestClick() {
-    if (!Ctrl()) {
+    if (!CtrlHeld()) {
         ui_->MemoX->AppendAsLastLine(platform::ClipboardText());
-    } else if (Shift()) {
+    } else if (ShiftHeld()) {
         ui_->MemoX->clear();
     }
     // The snapshot holds the text after the paste or clearing.
@@ -183,7 +178,7 @@ void TAffiliate::cmd_ClearClick() {
 void TAffiliate::BitBtn1Click() { platform::StartPlainTextEditor(); }
 
 void TAffiliate::Panel1DblClick() {
-    if (!Shift()) return;
+    if (!ShiftHeld()) return;
     resize(985, height());
     CentreOnWorkArea();
 }

@@ -41,8 +41,8 @@ void TAffiliate::InsertPhrase(std::string text, bool takeSnapshot) {
 
 void TAffiliate::PhraseClick(std::size_t row) {
     const PhraseRow& phrase = PhraseRows()[row];
-    const bool shift = platform::IsKeyDown(platform::Key::Shift);
-    const bool ctrl = platform::IsKeyDown(platform::Key::Ctrl);
+    const bool shift = platform::ShiftHeld();
+    const bool ctrl = platform::CtrlHeld();
     InsertPhrase(PhraseForKeys(phrase, shift, ctrl), phrase.beginEdit);
 }
 
@@ -52,12 +52,12 @@ void TAffiliate::EmoticonClick(int slot) {
 }
 
 void TAffiliate::ApplyEmoticonSet() {
-    const bool shift = platform::IsKeyDown(platform::Key::Shift);
-    const bool ctrl = platform::IsKeyDown(platform::Key::Ctrl);
+    const bool shift = platform::ShiftHeld();
+    const bool ctrl = platform::CtrlHeld();
     emoticonSlots_ = EmoticonTexts(EmoticonSetForKeys(shift, ctrl));
     for (int slot = 0; slot < 6; ++slot) {
         auto* button = findChild<QAbstractButton*>(QStringLiteral("cmdKao%1").arg(slot + 1));
-        const QString text = FromU16(cp932::Decode(emoticonSlots_[static_cast<std::size_t>(slot)]));
+        const QString text = FromSjis(emoticonSlots_[static_cast<std::size_t>(slot)]);
         if (button->text() == text) continue;
         button->setText(text);
         button->setToolTip(text);

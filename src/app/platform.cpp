@@ -62,6 +62,12 @@ bool IsKeyDown(Key key) {
 
 void OverrideKeyStateForTesting(std::optional<KeyState> state) { g_keyOverride = state; }
 
+void SetBackground(QWidget* control, const QColor& colour) {
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Base, colour);
+    control->setPalette(palette);
+}
+
 void Blink(const QColor& colour, QWidget* control, int times, int onMs, int offMs) {
     const QPalette own = control->palette();
     QPalette flashed = own;

@@ -24,6 +24,12 @@ struct KeyState {
 };
 void OverrideKeyStateForTesting(std::optional<KeyState> state);
 
+inline bool ShiftHeld() { return IsKeyDown(Key::Shift); }
+inline bool CtrlHeld() { return IsKeyDown(Key::Ctrl); }
+
+// Sets a control's background (the base colour of a field) until it is set again.
+void SetBackground(QWidget* control, const QColor& colour);
+
 // Blinks the control's background twice in the colour, then gives it the keyboard focus.
 void FlashControl(const QColor& colour, QWidget* control);
 

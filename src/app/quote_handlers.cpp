@@ -17,8 +17,8 @@ void TAffiliate::cmd_KUClick() {
     const std::optional<std::string> text = ReadText();
     if (!text) return;
     BeginEdit(*text);
-    const bool shift = platform::IsKeyDown(platform::Key::Shift);
-    const bool ctrl = platform::IsKeyDown(platform::Key::Ctrl);
+    const bool shift = platform::ShiftHeld();
+    const bool ctrl = platform::CtrlHeld();
     InsertAtCaret(QuoteMarkForKeys(shift, ctrl));
 }
 

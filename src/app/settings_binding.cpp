@@ -14,8 +14,6 @@
 namespace tabiro {
 namespace {
 
-QString Decoded(std::string_view bytes) { return FromU16(cp932::Decode(bytes)); }
-
 std::filesystem::path SettingsPath(const QString& programFolder) {
     return std::filesystem::path(programFolder.toStdString()) / kSettingsFileName;
 }
@@ -55,10 +53,10 @@ void TAffiliate::ReadSettings() {
                 findChild<QCheckBox*>(name)->setChecked(setting.value == "1");
                 break;
             case SettingKind::Text:
-                findChild<QLineEdit*>(name)->setText(Decoded(setting.value));
+                findChild<QLineEdit*>(name)->setText(FromSjis(setting.value));
                 break;
             case SettingKind::FontSize:
-                findChild<QComboBox*>(name)->setCurrentText(Decoded(setting.value));
+                findChild<QComboBox*>(name)->setCurrentText(FromSjis(setting.value));
                 break;
         }
     }

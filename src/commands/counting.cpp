@@ -32,9 +32,7 @@ std::size_t CountRemovals(std::string_view line, std::string_view word, bool ign
         if (k > 0) {
             const auto prev = static_cast<unsigned char>(kept[k - 1]);
             const auto cur = static_cast<unsigned char>(c);
-            const bool prevLead = (prev >= 0x81 && prev <= 0x9F) || (prev >= 0xE0 && prev <= 0xEF);
-            const bool curTrail = cur >= 0x40 && cur <= 0xFC && cur != 0x7F;
-            isStart = !(starts[k - 1] && prevLead && curTrail);
+            isStart = !(starts[k - 1] && IsSearchLeadByte(prev) && IsSearchTrailByte(cur));
         }
         kept.push_back(c);
         starts.push_back(isStart);

@@ -8,12 +8,6 @@
 namespace tabiro {
 namespace {
 
-constexpr bool IsSearchLead(unsigned char b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF);
-}
-
-constexpr bool IsSearchTrail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
-
 constexpr unsigned char AsciiUpper(unsigned char b) {
     return (b >= 'a' && b <= 'z') ? static_cast<unsigned char>(b - 0x20) : b;
 }
@@ -114,7 +108,7 @@ unsigned LowerDoubleByte(unsigned code) {
 bool StartsSearchDoubleByte(std::string_view text, std::size_t i) {
     if (text.size() < 2 || i >= text.size()) return false;
     unsigned char next = i + 1 < text.size() ? At(text, i + 1) : 0;
-    return IsSearchLead(At(text, i)) && IsSearchTrail(next);
+    return IsSearchLeadByte(At(text, i)) && IsSearchTrailByte(next);
 }
 
 std::size_t SjisPos(std::string_view text, std::string_view pattern, std::size_t skip) {

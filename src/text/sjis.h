@@ -15,6 +15,10 @@ inline constexpr std::string_view kCrLf = "\r\n";
 // a byte in 0x40-0xFC other than 0x7F. `i` is 0-based; a lead byte in the last position stands
 // alone.
 bool StartsSearchDoubleByte(std::string_view text, std::size_t i);
+constexpr bool IsSearchLeadByte(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF);
+}
+constexpr bool IsSearchTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 
 // The code page's lead bytes (0x81-0x9F, 0xE0-0xFC), used by the replace primitives.
 constexpr bool IsCp932LeadByte(unsigned char b) {
