@@ -10,6 +10,8 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
     fonts-ipafont-gothic
+    libcurl4-openssl-dev liblhasa-dev libsodium-dev  # the update service
+    minisign  # the tests sign their update fixtures with it
     nkf manpages-ja xxd  # the peers and the corpus the conversions are compared with
 )
 missing=()

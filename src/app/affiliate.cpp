@@ -49,14 +49,16 @@ TAffiliate::TAffiliate(const QString& programFolder, QWidget* parent)
       programFolder_(WithTrailingSlash(
           programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder)),
       history_(FsPath(programFolder_ + QStringLiteral("UndoRedo"))),
-      backup_(FsPath(programFolder_ + QStringLiteral("Backup"))) {
+      backup_(FsPath(programFolder_ + QStringLiteral("Backup"))),
+      updatePublicKey_(SettingDefault("UpdatePublicKey")),
+      checkMailbox_(std::make_shared<CheckMailbox>(this)) {
     ui_->setupUi(this);
     SetUpControls();
     ConnectHandlers();
     FormCreate();
 }
 
-TAffiliate::~TAffiliate() = default;
+TAffiliate::~TAffiliate() { StopVersionChecks(); }
 
 MemoEdit* TAffiliate::Memo() const { return ui_->MemoX; }
 
@@ -112,8 +114,10 @@ void TAffiliate::SetUpControls() {
     tmrStart_ = makeTimer("tmrStart", waits.startTimerMs, true);
     tmr_SetFocus_ = makeTimer("tmr_SetFocus", waits.focusTimerMs, true);
     tmrEventCheck_ = makeTimer("tmrEventCheck", waits.eventTimerMs, true);
-    tmrNewVerDLQS_ = makeTimer("tmrNewVerDLQS", 1000, false);
-    tmrVerCheck2_ = makeTimer("tmrVerCheck2", 950000, false);
+    tmrNewVerDLQS_ = makeTimer("tmrNewVerDLQS", waits.newVersionQuestionMs, false);
+    tmrVerCheck2_ = makeTimer("tmrVerCheck2", waits.verCheck2Ms, false);
+    tmrVerCheck_ = makeTimer("tmrVerCheck", waits.verCheckMs, true);
+    tmrClose_ = makeTimer("tmrClose", waits.closeMs, true);
 }
 
 void TAffiliate::ConnectHandlers() {
@@ -135,6 +139,7 @@ void TAffiliate::ConnectHandlers() {
     ConnectPanel();
     ConnectPhrases();
     ConnectExtraction();
+    ConnectUpdate();
 }
 
 void TAffiliate::FormCreate() {
@@ -232,6 +237,7 @@ bool TAffiliate::FormCloseQuery() {
 }
 
 void TAffiliate::FormClose() {
+    StopVersionChecks();
     WriteSettings();
     QFile::remove(programFolder_ + QStringLiteral("Version.htm"));
 }

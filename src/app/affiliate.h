@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,8 +14,10 @@
 
 #include "app/history.h"
 #include "app/program_version.h"
+#include "app/settings.h"
 #include "commands/byte_encodings.h"
 #include "commands/replacement.h"
+#include "update/check_thread.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -88,6 +92,18 @@ class TAffiliate : public QMainWindow {
     void mnuReadMeClick();
     void mnuVERClick();
     void mnuUsesClick();
+    // The version check and the update.
+    void tmrVerCheckTimer();
+    void tmrCloseTimer();
+    void tmrVerCheck2Timer();
+    void tmrNewVerDLQSTimer();
+    void EndStartupPhase();
+    void cmd_GetFileClick();
+
+  public:
+    // What the latest version check found (for the update and for tests).
+    const std::string& ServerVersionText() const { return serverVersionText_; }
+    const std::string& UpdateArchiveUrl() const { return updateArchiveUrl_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -139,6 +155,16 @@ class TAffiliate : public QMainWindow {
     void ReadSettings();
     void WriteSettings();
 
+    // The version check and the update run.
+    void ConnectUpdate();
+    CheckVerThread* StartVersionCheck();
+    void ApplyVersionCheckResult(const VersionCheckResult& result);
+    void SetBusyCursor(bool busy);
+    void StopVersionChecks();
+    int DownloadWithProgress(const std::filesystem::path& target, const std::string& url);
+    // The settings kept in members rather than in a control of the same name; nullptr for others.
+    std::string* SettingWithoutControl(std::string_view key);
+
     std::unique_ptr<Ui::TAffiliate> ui_;
     QString programFolder_;
     ProgramVersionInfo version_;
@@ -152,8 +178,9 @@ class TAffiliate : public QMainWindow {
     std::array<std::string, 6> emoticonSlots_;  // what the six emoticon buttons insert
     // Field values as last read from the settings file: kept when a field now holds a character
     // the file cannot store.
-    std::array<std::string, 36> settingsAsRead_;
-    std::string serverHost_;  // the setting "ServerHost"
+    std::array<std::string, kSettingsKeys.size()> settingsAsRead_;
+    std::string serverHost_;       // the setting "ServerHost"
+    std::string updatePublicKey_;  // the setting "UpdatePublicKey"
     TfrmVersion* frmVersion_ = nullptr;
 
     QTimer* tmrStart_ = nullptr;
@@ -161,6 +188,14 @@ class TAffiliate : public QMainWindow {
     QTimer* tmrEventCheck_ = nullptr;
     QTimer* tmrNewVerDLQS_ = nullptr;
     QTimer* tmrVerCheck2_ = nullptr;
+    QTimer* tmrVerCheck_ = nullptr;
+    QTimer* tmrClose_ = nullptr;
+
+    std::string serverVersionText_;  // line 1 of the last answer of the server
+    std::string updateArchiveUrl_;   // line 2 of the last answer that had one
+    std::shared_ptr<CheckMailbox> checkMailbox_;
+    QPointer<CheckVerThread> latestCheck_;  // the latest periodic check
+    int busyCursors_ = 0;                   // probes running under the busy cursor
 };
 
 }  // namespace tabiro

@@ -12,6 +12,7 @@
 namespace tabiro {
 
 void TAffiliate::mnuVERClick() {
+    EndStartupPhase();
     const std::string page = VersionPageHtml(version_.text);
     // Written anew each time, beside the program; deleted when the window closes.
     WriteFileAtomically(std::filesystem::path(programFolder_.toStdString()) / kVersionPageFileName,
@@ -27,6 +28,7 @@ void TAffiliate::mnuUsesClick() {
 }
 
 void TAffiliate::mnuReadMeClick() {
+    EndStartupPhase();
     for (const char* name : {"ReadMe.txt", "help/ReadMe.txt"}) {
         const QString path = programFolder_ + QString::fromLatin1(name);
         if (QFile::exists(path)) {

@@ -1,11 +1,20 @@
 #include <QApplication>
 
 #include "app/affiliate.h"
+#include "update/check_thread.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Theタビロ"));
-    tabiro::TAffiliate window;
-    window.show();
-    return QApplication::exec();
+    int status = 0;
+    {
+        tabiro::TAffiliate window;
+        window.show();
+        status = QApplication::exec();
+    }
+    // The window told its running checks to stop; give them a moment to end before exiting
+    // under them.
+    tabiro::CheckVerThread::WaitForAll(2000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return status;
 }

@@ -179,6 +179,10 @@ bool StartPlainTextEditor() {
     return QProcess::startDetached(QString::fromStdString(command->front()), arguments);
 }
 
+bool StartProgram(const QString& program, const QStringList& arguments) {
+    return QProcess::startDetached(program, arguments);
+}
+
 void UseRecordedLaunches(bool on) {
     g_recordLaunches = on;
     g_launches = 0;

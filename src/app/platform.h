@@ -61,7 +61,11 @@ void OpenUrl(const QString& url);
 // editor is registered.
 bool StartPlainTextEditor();
 
-// Tests: nothing is started; the calls are counted instead.
+// Starts a program directly (no shell) with the arguments and does not wait for it; false when it
+// could not be started.
+bool StartProgram(const QString& program, const QStringList& arguments);
+
+// Tests: nothing is started by the desktop calls above; they are counted instead.
 void UseRecordedLaunches(bool on);
 int TakeLaunchCountForTesting();
 

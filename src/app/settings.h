@@ -18,7 +18,7 @@ struct SettingKey {
     std::string_view defaultValue;
 };
 
-inline constexpr std::array<SettingKey, 36> kSettingsKeys{{
+inline constexpr std::array<SettingKey, 37> kSettingsKeys{{
     {"ReadMe", SettingKind::Text, ""},
     {"chk_AddAll", SettingKind::Check, "1"},
     {"chkCRLF", SettingKind::Check, "1"},
@@ -56,9 +56,20 @@ inline constexpr std::array<SettingKey, 36> kSettingsKeys{{
     {"chk_Esc7", SettingKind::Check, "0"},
     // The host of the maker's web server; empty: nothing is asked of any server.
     {"ServerHost", SettingKind::Text, ""},
+    // The minisign public key that update archives must be signed with (only the public half of
+    // the release key is ever part of the program).
+    {"UpdatePublicKey", SettingKind::Text, "RWTxvEHvF33Serze7nQLYl/CEqVOuIGNrM/D/LRcAtnY3mzoct241FRq"},
 }};
 
 inline constexpr std::string_view kSettingsFileName = "tabiro.ini";
+
+// The value a key has before any file sets it; empty for a name that is no key.
+constexpr std::string_view SettingDefault(std::string_view name) {
+    for (const SettingKey& key : kSettingsKeys) {
+        if (key.name == name) return key.defaultValue;
+    }
+    return {};
+}
 
 // One setting read from the file: the index of its key and its value. A check value is "1" or
 // "0" (other values are not returned); a font size outside 7 to 20 is returned as "10".

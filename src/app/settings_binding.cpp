@@ -39,12 +39,8 @@ void TAffiliate::ReadSettings() {
     for (const SettingValue& setting : ParseSettings(*content)) {
         const SettingKey& key = kSettingsKeys[setting.key];
         settingsAsRead_[setting.key] = setting.value;
-        if (key.name == "ReadMe") {
-            readMeFlag_ = setting.value;
-            continue;
-        }
-        if (key.name == "ServerHost") {
-            serverHost_ = setting.value;
+        if (std::string* kept = SettingWithoutControl(key.name)) {
+            *kept = setting.value;
             continue;
         }
         const QString name = QString::fromLatin1(key.name.data(), key.name.size());
@@ -62,6 +58,13 @@ void TAffiliate::ReadSettings() {
     }
 }
 
+std::string* TAffiliate::SettingWithoutControl(std::string_view key) {
+    if (key == "ReadMe") return &readMeFlag_;
+    if (key == "ServerHost") return &serverHost_;
+    if (key == "UpdatePublicKey") return &updatePublicKey_;
+    return nullptr;
+}
+
 void TAffiliate::WriteSettings() {
     QComboBox* size = ui_->cmbSize;
     const std::string sizeText = size->currentText().toStdString();
@@ -77,12 +80,8 @@ void TAffiliate::WriteSettings() {
                 values[k] = findChild<QCheckBox*>(name)->isChecked() ? "1" : "0";
                 continue;
             case SettingKind::Text:
-                if (key.name == "ReadMe") {
-                    values[k] = readMeFlag_;
-                    continue;
-                }
-                if (key.name == "ServerHost") {
-                    values[k] = serverHost_;
+                if (const std::string* kept = SettingWithoutControl(key.name)) {
+                    values[k] = *kept;
                     continue;
                 }
                 text = findChild<QLineEdit*>(name)->text();

@@ -11,6 +11,12 @@ struct Waits {
     int startTimerMs = 1000;
     int focusTimerMs = 500;
     int eventTimerMs = 600;
+    // The version check: the start-up check, the end of the start-up phase, the periodic check
+    // and the question after a newer version was found.
+    int verCheckMs = 4000;
+    int closeMs = 17000;
+    int verCheck2Ms = 950000;
+    int newVersionQuestionMs = 1000;
 };
 
 Waits& Current();

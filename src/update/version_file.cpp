@@ -16,9 +16,8 @@ std::optional<float> ServerVersionValue(std::string_view line) {
 }
 
 VersionFile ReadVersionFile(std::string_view body, float programVersion) {
-    constexpr std::size_t kMaxBody = 200;
     constexpr std::size_t kMaxVersion = 6;
-    if (body.size() > kMaxBody) body = {};
+    if (body.size() > kMaxVersionFileBytes) body = {};
     VersionFile file;
     if (SjisPos(body, kCrLf, 0) != 0) {
         file.serverVersionText = CutToken(kCrLf, body);

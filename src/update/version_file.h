@@ -11,6 +11,9 @@ namespace tabiro {
 // single precision; nullopt when that is no number ("v1.03" gives 1.03).
 std::optional<float> ServerVersionValue(std::string_view line);
 
+// A longer body is no version file.
+inline constexpr std::size_t kMaxVersionFileBytes = 200;
+
 struct VersionFile {
     std::string serverVersionText;          // line 1 as received
     std::optional<std::string> archiveUrl;  // line 2, when a CR LF follows it

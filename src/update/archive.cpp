@@ -1,0 +1,180 @@
+#include "update/archive.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+extern "C" {
+#include <lhasa.h>
+}
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tabiro {
+namespace {
+
+struct Entry {
+    std::vector<std::string> components;
+    bool directory = false;
+    bool executable = false;
+};
+
+class Reader {
+  public:
+    explicit Reader(const std::filesystem::path& archive)
+        : path_(archive.string()),
+          stream_(lha_input_stream_from(path_.data()), lha_input_stream_free),
+          reader_(stream_ ? lha_reader_new(stream_.get()) : nullptr, lha_reader_free) {
+        if (reader_) lha_reader_set_dir_policy(reader_.get(), LHA_READER_DIR_PLAIN);
+    }
+    LHAReader* get() const { return reader_.get(); }
+
+  private:
+    std::string path_;  // the library asks for a mutable name
+    std::unique_ptr<LHAInputStream, decltype(&lha_input_stream_free)> stream_;
+    std::unique_ptr<LHAReader, decltype(&lha_reader_free)> reader_;
+};
+
+// The entry's place below the destination, or nullopt when it has none that is safe.
+std::optional<Entry> SafeEntry(const LHAFileHeader& header) {
+    Entry entry;
+    entry.directory = std::string_view(header.compress_method) == LHA_COMPRESS_TYPE_DIR;
+    if (header.symlink_target != nullptr) return std::nullopt;
+    if (LHA_FILE_HAVE_EXTRA(&header, LHA_FILE_UNIX_PERMS)) {
+        const unsigned type = header.unix_perms & S_IFMT;
+        if (type != 0 && type != (entry.directory ? S_IFDIR : S_IFREG)) return std::nullopt;
+        entry.executable = (header.unix_perms & 0111) != 0;
+    }
+    if (!entry.directory && (header.filename == nullptr || *header.filename == '\0')) {
+        return std::nullopt;
+    }
+    const std::string name = std::string(header.path != nullptr ? header.path : "") +
+                             (header.filename != nullptr ? header.filename : "");
+    if (name.empty() || name.front() == '/') return std::nullopt;
+    std::string_view rest = name;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('/');
+        const std::string_view part = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        if (part == "..") return std::nullopt;
+        if (part.empty() || part == ".") continue;
+        entry.components.emplace_back(part);
+    }
+    if (entry.components.empty()) return std::nullopt;
+    return entry;
+}
+
+// All entries, checked; nullopt when any is unsafe or its data does not match its checksum.
+std::optional<std::vector<Entry>> CheckedEntries(const std::filesystem::path& archive) {
+    Reader reader(archive);
+    if (reader.get() == nullptr) return std::nullopt;
+    std::vector<Entry> entries;
+    while (const LHAFileHeader* header = lha_reader_next_file(reader.get())) {
+        std::optional<Entry> entry = SafeEntry(*header);
+        if (!entry) return std::nullopt;
+        if (!entry->directory && lha_reader_check(reader.get(), nullptr, nullptr) == 0) {
+            return std::nullopt;
+        }
+        entries.push_back(std::move(*entry));
+    }
+    if (entries.empty()) return std::nullopt;
+    return entries;
+}
+
+class Fd {
+  public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    Fd(Fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    Fd& operator=(Fd&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+// Opens (making when missing) the folders below `root`, never following a link.
+Fd OpenFolderBelow(int root, const std::vector<std::string>& folders) {
+    Fd current(::dup(root));
+    for (const std::string& name : folders) {
+        if (current.get() < 0) break;
+        int next = ::openat(current.get(), name.c_str(), O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0 && errno == ENOENT && ::mkdirat(current.get(), name.c_str(), 0755) == 0) {
+            next = ::openat(current.get(), name.c_str(), O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        }
+        current = Fd(next);
+    }
+    return current;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written <= 0) return false;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Writes the reader's current file under a temporary name and renames it over `name`, so a link
+// or file standing there is replaced, not written through.
+bool WriteEntry(LHAReader* reader, int folder, const std::string& name, bool executable) {
+    const std::string temporary = "." + name + ".unpacking";
+    ::unlinkat(folder, temporary.c_str(), 0);
+    const mode_t mode = executable ? 0755 : 0644;
+    Fd file(::openat(folder, temporary.c_str(),
+                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (file.get() < 0) return false;
+    bool ok = ::fchmod(file.get(), mode) == 0;  // whatever the umask left
+    std::vector<char> buffer(1 << 16);
+    std::size_t got = 0;
+    while (ok && (got = lha_reader_read(reader, buffer.data(), buffer.size())) > 0) {
+        ok = WriteAll(file.get(), buffer.data(), got);
+    }
+    ok = ok && ::fsync(file.get()) == 0;
+    file = Fd();
+    ok = ok && ::renameat(folder, temporary.c_str(), folder, name.c_str()) == 0;
+    if (!ok) ::unlinkat(folder, temporary.c_str(), 0);
+    return ok;
+}
+
+}  // namespace
+
+int ExtractArchive(const std::filesystem::path& archive, const std::filesystem::path& destination) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(archive, error)) return kNoArchive;
+    const std::optional<std::vector<Entry>> entries = CheckedEntries(archive);
+    if (!entries) return kUnsafeOrDamaged;
+
+    const Fd root(::open(destination.c_str(), O_DIRECTORY | O_CLOEXEC));
+    if (root.get() < 0) return kWriteFailed;
+    Reader reader(archive);
+    if (reader.get() == nullptr) return kWriteFailed;
+    for (const Entry& entry : *entries) {
+        if (lha_reader_next_file(reader.get()) == nullptr) return kWriteFailed;
+        std::vector<std::string> folders = entry.components;
+        if (entry.directory) {
+            if (OpenFolderBelow(root.get(), folders).get() < 0) return kWriteFailed;
+            continue;
+        }
+        const std::string name = folders.back();
+        folders.pop_back();
+        const Fd folder = OpenFolderBelow(root.get(), folders);
+        if (folder.get() < 0 || !WriteEntry(reader.get(), folder.get(), name, entry.executable)) {
+            return kWriteFailed;
+        }
+    }
+    return kExtracted;
+}
+
+}  // namespace tabiro

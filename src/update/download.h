@@ -1,0 +1,24 @@
+// Fetches a file of the update into a folder, reporting progress as it goes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace tabiro {
+
+struct DownloadProgress {
+    std::function<void(std::uint64_t maximum)> begin;  // 0 when the server gave no length
+    std::function<void(std::uint64_t bytes)> advance;
+    std::function<void()> end;
+    std::function<void()> fileError;  // the target could not be opened or written
+};
+
+// 0 when the server answered (whatever its status) and its body was stored at `target` (after a
+// file error too: the stored file is then incomplete); -1 when no answer came. The body is cut
+// off beyond the download limit.
+int DownloadFile(const std::filesystem::path& target, const std::string& url,
+                 const DownloadProgress& progress);
+
+}  // namespace tabiro
