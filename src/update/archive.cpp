@@ -8,6 +8,8 @@ extern "C" {
 #include <lhasa.h>
 }
 
+#include <cstdint>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,8 +41,65 @@ class Reader {
     std::unique_ptr<LHAReader, decltype(&lha_reader_free)> reader_;
 };
 
+bool IsSeparator(char c) { return c == '/' || c == '\\' || c == '\xFF'; }
+
+// A stored name that climbs out (a ".." component) or starts at the root.
+bool ReachesOut(std::string_view name) {
+    if (!name.empty() && IsSeparator(name.front())) return true;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && !IsSeparator(name[i])) continue;
+        if (name.substr(start, i - start) == "..") return true;
+        start = i + 1;
+    }
+    return false;
+}
+
+std::size_t Le16(const std::uint8_t* bytes) { return bytes[0] | (bytes[1] << 8); }
+
+// Checks the names as stored in the raw header, before the library tidies them: it drops ".."
+// components without a word, and an archive holding one must fail as a whole. False also for a
+// header level this reader does not know.
+bool StoredNamesStayInside(const LHAFileHeader& header) {
+    const std::uint8_t* raw = header.raw_data;
+    const std::size_t size = header.raw_data_len;
+    auto text = [raw](std::size_t at, std::size_t length) {
+        return std::string_view(reinterpret_cast<const char*>(raw) + at, length);
+    };
+    std::size_t extension = 0;  // where the size of the first extended header stands
+    switch (header.header_level) {
+        case 0:
+        case 1: {
+            // The name is in the fixed part; level 1 adds extended headers after CRC and OS.
+            if (size < 22 || 22 + std::size_t{raw[21]} > size) return false;
+            if (ReachesOut(text(22, raw[21]))) return false;
+            if (header.header_level == 0) return true;
+            extension = 22 + std::size_t{raw[21]} + 3;
+            break;
+        }
+        case 2:
+            extension = 24;
+            break;
+        default:
+            return false;
+    }
+    // Each extended header: its type, its data, and the size of the next one (0: the last).
+    while (extension + 2 <= size) {
+        const std::size_t length = Le16(raw + extension);
+        if (length == 0) break;
+        if (length < 3 || extension + 2 + length > size) return false;
+        const std::uint8_t type = raw[extension + 2];
+        if ((type == 0x01 || type == 0x02) && ReachesOut(text(extension + 3, length - 3))) {
+            return false;
+        }
+        extension += length;
+    }
+    return true;
+}
+
 // The entry's place below the destination, or nullopt when it has none that is safe.
 std::optional<Entry> SafeEntry(const LHAFileHeader& header) {
+    if (!StoredNamesStayInside(header)) return std::nullopt;
     Entry entry;
     entry.directory = std::string_view(header.compress_method) == LHA_COMPRESS_TYPE_DIR;
     if (header.symlink_target != nullptr) return std::nullopt;
@@ -68,11 +127,20 @@ std::optional<Entry> SafeEntry(const LHAFileHeader& header) {
     return entry;
 }
 
+// True when the archive's bytes end at `offset`, or hold the end mark (a zero byte) there.
+bool EndsAt(const std::filesystem::path& archive, std::uint64_t offset) {
+    std::ifstream file(archive, std::ios::binary);
+    file.seekg(static_cast<std::streamoff>(offset));
+    const int next = file.get();
+    return next == std::char_traits<char>::eof() || next == 0;
+}
+
 // All entries, checked; nullopt when any is unsafe or its data does not match its checksum.
 std::optional<std::vector<Entry>> CheckedEntries(const std::filesystem::path& archive) {
     Reader reader(archive);
     if (reader.get() == nullptr) return std::nullopt;
     std::vector<Entry> entries;
+    std::uint64_t nextHeader = 0;  // where the header after the current entry begins
     while (const LHAFileHeader* header = lha_reader_next_file(reader.get())) {
         std::optional<Entry> entry = SafeEntry(*header);
         if (!entry) return std::nullopt;
@@ -80,8 +148,11 @@ std::optional<std::vector<Entry>> CheckedEntries(const std::filesystem::path& ar
             return std::nullopt;
         }
         entries.push_back(std::move(*entry));
+        nextHeader += header->raw_data_len + header->compressed_length;
     }
-    if (entries.empty()) return std::nullopt;
+    // The library ends the walk alike at the end mark and at a header it cannot read (one
+    // without a name, say): only the first is a whole archive.
+    if (entries.empty() || !EndsAt(archive, nextHeader)) return std::nullopt;
     return entries;
 }
 
