@@ -17,7 +17,7 @@ bool SodiumReady() {
 }
 
 std::optional<std::vector<unsigned char>> DecodeBase64(std::string_view text) {
-    std::vector<unsigned char> bytes(text.size());
+    std::vector<unsigned char> bytes(text.size() + 1);  // never empty: the library wants a buffer
     std::size_t length = 0;
     if (sodium_base642bin(bytes.data(), bytes.size(), text.data(), text.size(), " \t", &length,
                           nullptr, sodium_base64_VARIANT_ORIGINAL) != 0) {

@@ -1,0 +1,63 @@
+#include "minisign_fixture.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace tabiro::testing {
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void Require(int status, const char* what) {
+    if (status != 0) throw std::runtime_error(std::string("minisign failed: ") + what);
+}
+
+}  // namespace
+
+int RunProgram(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+MinisignKey MakeMinisignKey(const std::filesystem::path& folder, const std::string& name) {
+    MinisignKey key;
+    key.secretKeyFile = folder / (name + ".key");
+    const std::filesystem::path publicFile = folder / (name + ".pub");
+    Require(RunProgram({"minisign", "-G", "-f", "-W", "-p", publicFile.string(), "-s",
+                        key.secretKeyFile.string()}),
+            "key generation");
+    // The public key file: an untrusted comment line, then the key in base64.
+    std::istringstream lines(ReadAll(publicFile));
+    std::getline(lines, key.publicKey);
+    std::getline(lines, key.publicKey);
+    return key;
+}
+
+std::string SignWithMinisign(const MinisignKey& key, const std::filesystem::path& file,
+                             const std::string& trustedComment, bool legacy) {
+    const std::filesystem::path signature = file.string() + ".minisig";
+    std::vector<std::string> argv{"minisign", "-S", "-s", key.secretKeyFile.string(), "-m",
+                                  file.string(), "-x", signature.string(), "-t", trustedComment};
+    if (legacy) argv.push_back("-l");
+    Require(RunProgram(argv), "signing");
+    return ReadAll(signature);
+}
+
+}  // namespace tabiro::testing
