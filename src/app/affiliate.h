@@ -162,6 +162,8 @@ class TAffiliate : public QMainWindow {
     void SetBusyCursor(bool busy);
     void StopVersionChecks();
     int DownloadWithProgress(const std::filesystem::path& target, const std::string& url);
+    // Deletes the archive and tells the user why the update stopped.
+    void RefuseUpdate(const std::filesystem::path& archive, std::string_view reason);
     // The settings kept in members rather than in a control of the same name; nullptr for others.
     std::string* SettingWithoutControl(std::string_view key);
 

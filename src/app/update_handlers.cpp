@@ -114,6 +114,15 @@ int TAffiliate::DownloadWithProgress(const std::filesystem::path& target, const 
     return DownloadFile(target, url, progress);
 }
 
+void TAffiliate::RefuseUpdate(const std::filesystem::path& archive, std::string_view reason) {
+    std::error_code error;
+    std::filesystem::remove(archive, error);
+    platform::ShowMessage(
+        this, QStringLiteral("更新ファイルを確認できなかったため、更新を中止しました。\n") +
+                  QString::fromUtf8(reason.data(), static_cast<qsizetype>(reason.size())) +
+                  QStringLiteral("\nダウンロードしたファイルは削除しました。"));
+}
+
 void TAffiliate::cmd_GetFileClick() {
     const std::filesystem::path folder(programFolder_.toStdString());
     const std::filesystem::path archive = folder / kArchiveName;
@@ -132,15 +141,17 @@ void TAffiliate::cmd_GetFileClick() {
     const SignatureCheck check =
         VerifyFile(archive, signature, {updatePublicKey_, kArchiveName, serverVersionText_});
     if (check != SignatureCheck::Good) {
-        std::filesystem::remove(archive, error);
-        platform::ShowMessage(
-            this, QStringLiteral("更新ファイルを確認できなかったため、更新を中止しました。\n") +
-                      QString::fromUtf8(SignatureFailureReason(check).data()) +
-                      QStringLiteral("\nダウンロードしたファイルは削除しました。"));
+        RefuseUpdate(archive, SignatureFailureReason(check));
         return;
     }
 
     const int result = ExtractArchive(archive, folder);
+    if (result == kUnsafeOrDamaged) {
+        // Refused before anything was written, like a failed signature.
+        RefuseUpdate(archive, "アーカイブに、フォルダーの外を指す名前やリンクなど、"
+                              "展開できない項目があります。");
+        return;
+    }
     const QString updater = programFolder_ + QString::fromLatin1(kUpdaterName);
     if (result == kExtracted && QFile::exists(updater)) {
         const QString version = QString::fromStdString(serverVersionText_);

@@ -47,12 +47,15 @@ TEST_F(HelpWindowTest, ReadMeAndGuideOpenOnlyWhatIsThere) {
     EXPECT_EQ(platform::TakeLaunchCountForTesting(), 2);
 }
 
-TEST_F(HelpWindowTest, ServerHostIsKeptAfterTheOtherSettings) {
-    std::ofstream(folder_ / "tabiro.ini") << "ServerHost=www.example.jp\r\n";
+TEST_F(HelpWindowTest, ServerSettingsAreKeptAfterTheOtherSettings) {
+    std::ofstream(folder_ / "tabiro.ini")
+        << "UpdatePublicKey=RWQkey\r\nServerHost=www.example.jp\r\n";
     Open();
     ASSERT_TRUE(window_->close());
     const std::string settings = *ReadWholeFile(folder_ / "tabiro.ini");
-    EXPECT_TRUE(settings.ends_with("chk_Esc7=0\r\nServerHost=www.example.jp\r\n")) << settings;
+    EXPECT_TRUE(settings.ends_with(
+        "chk_Esc7=0\r\nServerHost=www.example.jp\r\nUpdatePublicKey=RWQkey\r\n"))
+        << settings;
 }
 
 }  // namespace

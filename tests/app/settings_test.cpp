@@ -45,7 +45,8 @@ TEST(FormatSettings, WritesEveryKeyInOrder) {
     EXPECT_TRUE(
         content.ends_with("cmbSize=10\r\nchk_Esc1=0\r\nchk_Esc2=0\r\nchk_Esc3=0\r\n"
                           "chk_Esc4=0\r\nchk_Esc5=0\r\nchk_Esc6=0\r\nchk_Esc7=0\r\n"
-                          "ServerHost=\r\n"));
+                          "ServerHost=\r\n"
+                          "UpdatePublicKey=RWTxvEHvF33Serze7nQLYl/CEqVOuIGNrM/D/LRcAtnY3mzoct241FRq\r\n"));
     // What is written reads back as it was.
     const std::vector<SettingValue> read = ParseSettings(content);
     ASSERT_EQ(read.size(), kSettingsKeys.size());
