@@ -67,6 +67,15 @@ std::optional<PublicKey> ReadPublicKey(std::string_view base64) {
 
 }  // namespace
 
+Blake2b512 HashBytes(std::string_view bytes) {
+    Blake2b512 digest{};
+    if (!SodiumReady()) return digest;
+    crypto_generichash(digest.data(), digest.size(),
+                       reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nullptr,
+                       0);
+    return digest;
+}
+
 std::optional<Blake2b512> HashFile(const std::filesystem::path& path) {
     if (!SodiumReady()) return std::nullopt;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

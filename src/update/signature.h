@@ -25,6 +25,9 @@ enum class SignatureCheck {
 
 using Blake2b512 = std::array<unsigned char, 64>;
 
+// The BLAKE2b-512 digest of bytes in memory.
+Blake2b512 HashBytes(std::string_view bytes);
+
 // The BLAKE2b-512 digest of a file's bytes; nullopt when it cannot be read.
 std::optional<Blake2b512> HashFile(const std::filesystem::path& path);
 

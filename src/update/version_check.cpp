@@ -32,6 +32,7 @@ std::string HttpGetText(const std::string& url, std::size_t maxBytes,
 VersionCheckResult RunVersionCheck(std::string_view serverHost, float programVersion,
                                    const VersionCheckHooks& hooks) {
     const std::string base = ServerBaseAddress(serverHost);
+    if (base.empty()) return {};  // no server set: nothing is asked, not even the cursor changes
     if (hooks.setBusy) hooks.setBusy(true);
     const bool reachable = ProbeServer(base, hooks.stop);
     if (hooks.setBusy) hooks.setBusy(false);

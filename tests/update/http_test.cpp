@@ -121,6 +121,19 @@ TEST_F(HttpTest, UnreachableOrUnsetServerEndsTheCheckQuietly) {
     EXPECT_EQ(ServerBaseAddress("www.example.jp"), "http://www.example.jp/");
 }
 
+TEST_F(HttpTest, BusyCursorOnlyAroundTheProbe) {
+    server_.Serve(kVersionPath, {Route::Kind::Normal, 200, "1.03\r\n"});
+    std::vector<std::pair<bool, int>> calls;  // busy, requests seen by then
+    const VersionCheckHooks hooks{nullptr, [&](bool busy) {
+                                      calls.emplace_back(busy, int(server_.Requests().size()));
+                                  }};
+    RunVersionCheck(server_.Host(), kOwnVersion, hooks);
+    EXPECT_EQ(calls, (std::vector<std::pair<bool, int>>{{true, 0}, {false, 1}}));
+    calls.clear();
+    RunVersionCheck("", kOwnVersion, hooks);  // no server: nothing at all
+    EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(HttpTest, BadServersAreBoundedInTimeAndSize) {
     const std::string base = ServerBaseAddress(server_.Host());
     // A stalled answer is given up after the stall limit (1 s here).
