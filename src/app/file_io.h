@@ -12,6 +12,9 @@ namespace tabiro {
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
+// Writes all the bytes to the descriptor (again after an interruption); false on an error.
+bool WriteAll(int fd, std::string_view bytes);
+
 // False when anything failed; the file at `path` is then as it was before.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 

@@ -58,7 +58,8 @@ inline constexpr std::array<SettingKey, 37> kSettingsKeys{{
     {"ServerHost", SettingKind::Text, ""},
     // The minisign public key that update archives must be signed with (only the public half of
     // the release key is ever part of the program).
-    {"UpdatePublicKey", SettingKind::Text, "RWTxvEHvF33Serze7nQLYl/CEqVOuIGNrM/D/LRcAtnY3mzoct241FRq"},
+    {"UpdatePublicKey", SettingKind::Text,
+     "RWTxvEHvF33Serze7nQLYl/CEqVOuIGNrM/D/LRcAtnY3mzoct241FRq"},
 }};
 
 inline constexpr std::string_view kSettingsFileName = "tabiro.ini";

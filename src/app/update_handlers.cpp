@@ -136,8 +136,8 @@ void TAffiliate::cmd_GetFileClick() {
     if (DownloadWithProgress(archive, updateArchiveUrl_) != 0) return;
     // The archive component is part of the program: there is no library to fetch or load.
 
-    const std::string signature = HttpGetText(updateArchiveUrl_ + ".minisig", kMaxSignatureBytes,
-                                              nullptr, "TabiroGet_");
+    const std::string signature =
+        HttpGetText(updateArchiveUrl_ + ".minisig", kMaxSignatureBytes, nullptr, "TabiroGet_");
     const SignatureCheck check =
         VerifyFile(archive, signature, {updatePublicKey_, kArchiveName, serverVersionText_});
     if (check != SignatureCheck::Good) {
@@ -148,8 +148,9 @@ void TAffiliate::cmd_GetFileClick() {
     const int result = ExtractArchive(archive, folder);
     if (result == kUnsafeOrDamaged) {
         // Refused before anything was written, like a failed signature.
-        RefuseUpdate(archive, "アーカイブに、フォルダーの外を指す名前やリンクなど、"
-                              "展開できない項目があります。");
+        RefuseUpdate(archive,
+                     "アーカイブに、フォルダーの外を指す名前やリンクなど、"
+                     "展開できない項目があります。");
         return;
     }
     const QString updater = programFolder_ + QString::fromLatin1(kUpdaterName);

@@ -16,6 +16,8 @@ extern "C" {
 #include <string_view>
 #include <vector>
 
+#include "app/file_io.h"
+
 namespace tabiro {
 namespace {
 
@@ -187,16 +189,6 @@ Fd OpenFolderBelow(int root, const std::vector<std::string>& folders) {
     return current;
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written <= 0) return false;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 // Writes the reader's current file under a temporary name and renames it over `name`, so a link
 // or file standing there is replaced, not written through.
 bool WriteEntry(LHAReader* reader, int folder, const std::string& name, bool executable) {
@@ -210,7 +202,7 @@ bool WriteEntry(LHAReader* reader, int folder, const std::string& name, bool exe
     std::vector<char> buffer(1 << 16);
     std::size_t got = 0;
     while (ok && (got = lha_reader_read(reader, buffer.data(), buffer.size())) > 0) {
-        ok = WriteAll(file.get(), buffer.data(), got);
+        ok = WriteAll(file.get(), std::string_view(buffer.data(), got));
     }
     ok = ok && ::fsync(file.get()) == 0;
     file = Fd();

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "app/file_io.h"
 #include "update/http_client.h"
 
 namespace tabiro {
@@ -17,15 +18,6 @@ int OpenTarget(const std::filesystem::path& target) {
                   0644);
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 }  // namespace
 
 int DownloadFile(const std::filesystem::path& target, const std::string& url,
@@ -35,25 +27,26 @@ int DownloadFile(const std::filesystem::path& target, const std::string& url,
     bool opened = false;
     bool fileError = false;
     std::uint64_t received = 0;
-    const http::BodySink sink{
-        [&](std::optional<std::uint64_t> length) {
-            if (progress.begin) progress.begin(length.value_or(0));
-            opened = true;
-            fd = OpenTarget(target);
-            fileError = fd < 0;
-        },
-        [&](std::string_view chunk) {
-            if (fileError) return false;
-            // Counted here: a server that keeps sending is cut off at the limit.
-            if (chunk.size() > limit - received) chunk = chunk.substr(0, limit - received);
-            received += chunk.size();
-            if (!WriteAll(fd, chunk)) {
-                fileError = true;
-                return false;
-            }
-            if (progress.advance) progress.advance(chunk.size());
-            return received < limit;
-        }};
+    const http::BodySink sink{[&](std::optional<std::uint64_t> length) {
+                                  if (progress.begin) progress.begin(length.value_or(0));
+                                  opened = true;
+                                  fd = OpenTarget(target);
+                                  fileError = fd < 0;
+                              },
+                              [&](std::string_view chunk) {
+                                  if (fileError) return false;
+                                  // Counted here: a server that keeps sending is cut off at the
+                                  // limit.
+                                  if (chunk.size() > limit - received)
+                                      chunk = chunk.substr(0, limit - received);
+                                  received += chunk.size();
+                                  if (!WriteAll(fd, chunk)) {
+                                      fileError = true;
+                                      return false;
+                                  }
+                                  if (progress.advance) progress.advance(chunk.size());
+                                  return received < limit;
+                              }};
     const http::Outcome outcome = http::Get({url, "TabiroGet_", nullptr}, sink);
     if (fd >= 0) ::close(fd);
     if (opened && progress.end) progress.end();

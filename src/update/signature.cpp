@@ -125,7 +125,8 @@ SignatureCheck CheckSignature(std::string_view signatureFile, const Blake2b512& 
     }
     // The global signature covers the archive's signature followed by the trusted comment.
     const std::string_view comment = trustedLine.substr(kTrustedPrefix.size());
-    std::vector<unsigned char> signedComment(archiveSignature, archiveSignature + crypto_sign_BYTES);
+    std::vector<unsigned char> signedComment(archiveSignature,
+                                             archiveSignature + crypto_sign_BYTES);
     signedComment.insert(signedComment.end(), comment.begin(), comment.end());
     if (crypto_sign_verify_detached(globalSignature->data(), signedComment.data(),
                                     signedComment.size(), key->key) != 0) {
@@ -134,7 +135,8 @@ SignatureCheck CheckSignature(std::string_view signatureFile, const Blake2b512& 
     if (!HasToken(comment, "file:" + std::string(expected.fileName))) {
         return SignatureCheck::WrongFile;
     }
-    if (expected.version.empty() || !HasToken(comment, "version:" + std::string(expected.version))) {
+    if (expected.version.empty() ||
+        !HasToken(comment, "version:" + std::string(expected.version))) {
         return SignatureCheck::WrongVersion;
     }
     return SignatureCheck::Good;

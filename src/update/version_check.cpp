@@ -17,8 +17,8 @@ bool ProbeServer(std::string_view base, const std::atomic<bool>* stop) {
     return http::Get({std::string(base) + "soft/", "Tabiro", stop}, sink).answered;
 }
 
-std::string HttpGetText(const std::string& url, std::size_t maxBytes,
-                        const std::atomic<bool>* stop, const char* agent) {
+std::string HttpGetText(const std::string& url, std::size_t maxBytes, const std::atomic<bool>* stop,
+                        const char* agent) {
     std::string body;
     const http::BodySink sink{{}, [&](std::string_view chunk) {
                                   body.append(chunk.substr(0, maxBytes + 1 - body.size()));

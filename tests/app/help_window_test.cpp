@@ -53,8 +53,8 @@ TEST_F(HelpWindowTest, ServerSettingsAreKeptAfterTheOtherSettings) {
     Open();
     ASSERT_TRUE(window_->close());
     const std::string settings = *ReadWholeFile(folder_ / "tabiro.ini");
-    EXPECT_TRUE(settings.ends_with(
-        "chk_Esc7=0\r\nServerHost=www.example.jp\r\nUpdatePublicKey=RWQkey\r\n"))
+    EXPECT_TRUE(
+        settings.ends_with("chk_Esc7=0\r\nServerHost=www.example.jp\r\nUpdatePublicKey=RWQkey\r\n"))
         << settings;
 }
 

@@ -42,11 +42,11 @@ TEST(FormatSettings, WritesEveryKeyInOrder) {
     const std::string content = FormatSettings(values);
     EXPECT_TRUE(
         content.starts_with("ReadMe=\r\nchk_AddAll=1\r\nchkCRLF=1\r\ntxt_DelGyoBubun=\r\n"));
-    EXPECT_TRUE(
-        content.ends_with("cmbSize=10\r\nchk_Esc1=0\r\nchk_Esc2=0\r\nchk_Esc3=0\r\n"
-                          "chk_Esc4=0\r\nchk_Esc5=0\r\nchk_Esc6=0\r\nchk_Esc7=0\r\n"
-                          "ServerHost=\r\n"
-                          "UpdatePublicKey=RWTxvEHvF33Serze7nQLYl/CEqVOuIGNrM/D/LRcAtnY3mzoct241FRq\r\n"));
+    EXPECT_TRUE(content.ends_with(
+        "cmbSize=10\r\nchk_Esc1=0\r\nchk_Esc2=0\r\nchk_Esc3=0\r\n"
+        "chk_Esc4=0\r\nchk_Esc5=0\r\nchk_Esc6=0\r\nchk_Esc7=0\r\n"
+        "ServerHost=\r\n"
+        "UpdatePublicKey=RWTxvEHvF33Serze7nQLYl/CEqVOuIGNrM/D/LRcAtnY3mzoct241FRq\r\n"));
     // What is written reads back as it was.
     const std::vector<SettingValue> read = ParseSettings(content);
     ASSERT_EQ(read.size(), kSettingsKeys.size());

@@ -28,7 +28,8 @@ using Clock = std::chrono::steady_clock;
 
 const std::string kVersionPath = "/soft/Attestation/Tabiro/Version.txt";
 const QString kQuestion = QStringLiteral(
-    "「タビロ」の新しいバージョンが出ています\n自動ダウンロード出来ます！！\nダウンロードしますか？");
+    "「タビロ」の新しいバージョンが出ています\n自動ダウンロード出来ます！！\nダウンロードしますか"
+    "？");
 // The updater records the arguments it was started with.
 const std::string kUpdater = "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.txt\"\n";
 
@@ -186,12 +187,12 @@ TEST_F(UpdateRunTest, GoodUpdateStartsTheUpdaterAndCloses) {
     EXPECT_EQ(shown, QStringList{kQuestion});
     EXPECT_FALSE(window_->isVisible());
     ASSERT_TRUE(WaitFor([&] { return fs::exists(folder_ / "args.txt"); }, 5000));
-    ASSERT_TRUE(WaitFor([&] { return ReadWholeFile(folder_ / "args.txt") == "1.03\n1.03\n"; },
-                        2000))
+    ASSERT_TRUE(
+        WaitFor([&] { return ReadWholeFile(folder_ / "args.txt") == "1.03\n1.03\n"; }, 2000))
         << *ReadWholeFile(folder_ / "args.txt");
     EXPECT_FALSE(fs::exists(folder_ / "TbrDL.lzh"));
     EXPECT_EQ(ReadWholeFile(folder_ / "help" / "index.htm"), "<html>new</html>");
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::stat((folder_ / "TbrDL.exe").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0755u);
     const auto requests = server_.Requests();
@@ -257,8 +258,8 @@ TEST_F(UpdateRunTest, RefusedUpdatesUnpackAndStartNothingAndKeepTheWindow) {
 }
 
 TEST_F(UpdateRunTest, NoAnswerForTheArchiveStopsSilently) {
-    server_.Serve(kVersionPath, {Route::Kind::Normal, 200,
-                                 "1.03\r\nhttp://127.0.0.1:1/TbrDL.lzh\r\n"});
+    server_.Serve(kVersionPath,
+                  {Route::Kind::Normal, 200, "1.03\r\nhttp://127.0.0.1:1/TbrDL.lzh\r\n"});
     WriteSettings(releaseKey_.publicKey);
     Open();
     ASSERT_TRUE(WaitFor([&] { return server_.CountRequests(kVersionPath) == 1; }, 3000));

@@ -1,5 +1,7 @@
 // Unpacking update archives: what a good archive holds arrives with safe modes; an archive with
 // any entry that could reach outside the folder unpacks nothing.
+#include "update/archive.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +10,6 @@
 
 #include "app/file_io.h"
 #include "lha_writer.h"
-#include "update/archive.h"
 
 namespace fs = std::filesystem;
 
@@ -45,7 +46,7 @@ class ArchiveTest : public ::testing::Test {
         return names;
     }
     static unsigned Mode(const fs::path& path) {
-        struct stat info{};
+        struct stat info {};
         ::lstat(path.c_str(), &info);
         return info.st_mode & 07777;
     }
@@ -62,9 +63,8 @@ TEST_F(ArchiveTest, GoodArchiveUnpacksFilesAndFoldersWithSafeModes) {
                   {"", "ReadMe.txt", "read me\r\n", 0100600},
               })),
               kExtracted);
-    EXPECT_EQ(Listing(destination_),
-              (std::vector<std::string>{"ReadMe.txt", "TbrDL.exe", "help", "help/deep",
-                                        "help/index.htm"}));
+    EXPECT_EQ(Listing(destination_), (std::vector<std::string>{"ReadMe.txt", "TbrDL.exe", "help",
+                                                               "help/deep", "help/index.htm"}));
     EXPECT_EQ(ReadWholeFile(destination_ / "TbrDL.exe"), updater);
     EXPECT_EQ(Mode(destination_ / "TbrDL.exe"), 0755u);
     EXPECT_EQ(Mode(destination_ / "help/index.htm"), 0644u);

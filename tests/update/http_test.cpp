@@ -66,8 +66,7 @@ TEST_F(HttpTest, CheckSendsTwoPlainGetsWithItsAgents) {
         EXPECT_EQ(request.method, "GET");
         // Nothing about the user: no cookie, no referrer, no headers of our own.
         EXPECT_EQ(request.head, "GET " + request.target + " HTTP/1.1\r\nHost: " + server_.Host() +
-                                    "\r\nUser-Agent: " + request.agent +
-                                    "\r\nAccept: */*\r\n\r\n");
+                                    "\r\nUser-Agent: " + request.agent + "\r\nAccept: */*\r\n\r\n");
     }
 }
 
@@ -124,9 +123,8 @@ TEST_F(HttpTest, UnreachableOrUnsetServerEndsTheCheckQuietly) {
 TEST_F(HttpTest, BusyCursorOnlyAroundTheProbe) {
     server_.Serve(kVersionPath, {Route::Kind::Normal, 200, "1.03\r\n"});
     std::vector<std::pair<bool, int>> calls;  // busy, requests seen by then
-    const VersionCheckHooks hooks{nullptr, [&](bool busy) {
-                                      calls.emplace_back(busy, int(server_.Requests().size()));
-                                  }};
+    const VersionCheckHooks hooks{
+        nullptr, [&](bool busy) { calls.emplace_back(busy, int(server_.Requests().size())); }};
     RunVersionCheck(server_.Host(), kOwnVersion, hooks);
     EXPECT_EQ(calls, (std::vector<std::pair<bool, int>>{{true, 0}, {false, 1}}));
     calls.clear();

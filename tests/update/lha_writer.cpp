@@ -58,7 +58,8 @@ std::string MakeLhaArchive(const std::vector<LhaEntry>& entries) {
         header.push_back('U');
         // The fixed part ends with the size of the first extension, which `extensions` begins
         // with; the total size counts the two size bytes in front as well.
-        const std::uint32_t total = static_cast<std::uint32_t>(2 + header.size() + extensions.size());
+        const std::uint32_t total =
+            static_cast<std::uint32_t>(2 + header.size() + extensions.size());
         PutLe(archive, total, 2);
         archive += header + extensions + data;
     }

@@ -60,8 +60,9 @@ MinisignKey MakeMinisignKey(const std::filesystem::path& folder, const std::stri
 std::string SignWithMinisign(const MinisignKey& key, const std::filesystem::path& file,
                              const std::string& trustedComment, bool legacy) {
     const std::filesystem::path signature = file.string() + ".minisig";
-    std::vector<std::string> argv{"minisign", "-S", "-s", key.secretKeyFile.string(), "-m",
-                                  file.string(), "-x", signature.string(), "-t", trustedComment};
+    std::vector<std::string> argv{"minisign", "-S",          "-s", key.secretKeyFile.string(),
+                                  "-m",       file.string(), "-x", signature.string(),
+                                  "-t",       trustedComment};
     if (legacy) argv.push_back("-l");
     Require(RunProgram(argv), "signing");
     return ReadAll(signature);

@@ -1,12 +1,13 @@
 // Signatures made by the minisign tool, checked by the program: only a prehashed signature by
 // the configured key, over these very bytes, naming this file and the announced version, passes.
+#include "update/signature.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <fstream>
 
 #include "minisign_fixture.h"
-#include "update/signature.h"
 
 namespace fs = std::filesystem;
 
@@ -89,8 +90,7 @@ TEST_F(SignatureTest, EachFailureIsNamed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(Verify(WriteArchive(c.archiveBytes), c.signature, c.expectedVersion),
-                  c.expected);
+        EXPECT_EQ(Verify(WriteArchive(c.archiveBytes), c.signature, c.expectedVersion), c.expected);
         EXPECT_FALSE(SignatureFailureReason(c.expected).empty());
     }
 }

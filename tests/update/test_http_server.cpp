@@ -69,9 +69,7 @@ TestHttpServer::~TestHttpServer() {
 
 std::string TestHttpServer::Host() const { return "127.0.0.1:" + std::to_string(port_); }
 
-std::string TestHttpServer::Url(const std::string& path) const {
-    return "http://" + Host() + path;
-}
+std::string TestHttpServer::Url(const std::string& path) const { return "http://" + Host() + path; }
 
 void TestHttpServer::Serve(const std::string& path, Route route) {
     std::lock_guard lock(mutex_);

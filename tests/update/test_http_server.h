@@ -28,7 +28,7 @@ struct SeenRequest {
     std::string method;
     std::string target;  // the path, with any query
     std::string agent;
-    std::string head;    // the whole request head
+    std::string head;  // the whole request head
 };
 
 class TestHttpServer {
