@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
 #include <array>
 #include <filesystem>
@@ -157,7 +156,7 @@ class TAffiliate : public QMainWindow {
 
     // The version check and the update run.
     void ConnectUpdate();
-    CheckVerThread* StartVersionCheck();
+    void StartVersionCheck();
     void ApplyVersionCheckResult(const VersionCheckResult& result);
     void SetBusyCursor(bool busy);
     void StopVersionChecks();
@@ -195,8 +194,8 @@ class TAffiliate : public QMainWindow {
 
     std::string serverVersionText_;  // line 1 of the last answer of the server
     std::string updateArchiveUrl_;   // line 2 of the last answer that had one
+    // Shared with every check started: closing it stops them all, the latest periodic one too.
     std::shared_ptr<CheckMailbox> checkMailbox_;
-    QPointer<CheckVerThread> latestCheck_;  // the latest periodic check
     int busyCursors_ = 0;                   // probes running under the busy cursor
 };
 

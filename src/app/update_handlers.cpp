@@ -46,7 +46,7 @@ void TAffiliate::tmrCloseTimer() { EndStartupPhase(); }
 
 void TAffiliate::tmrVerCheck2Timer() {
     tmrVerCheck2_->stop();
-    latestCheck_ = StartVersionCheck();
+    StartVersionCheck();
     tmrVerCheck2_->start();
 }
 
@@ -56,13 +56,12 @@ void TAffiliate::EndStartupPhase() {
     tmrVerCheck2_->start();
 }
 
-CheckVerThread* TAffiliate::StartVersionCheck() {
+void TAffiliate::StartVersionCheck() {
     auto* check = new CheckVerThread(
         checkMailbox_, serverHost_, version_.value,
         [this](const VersionCheckResult& result) { ApplyVersionCheckResult(result); },
         [this](bool busy) { SetBusyCursor(busy); });
     check->start();
-    return check;
 }
 
 void TAffiliate::ApplyVersionCheckResult(const VersionCheckResult& result) {

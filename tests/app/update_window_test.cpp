@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QCoreApplication>
+#include <QProgressBar>
 #include <QTest>
 #include <chrono>
 #include <fstream>
@@ -192,6 +193,11 @@ TEST_F(UpdateRunTest, GoodUpdateStartsTheUpdaterAndCloses) {
         << *ReadWholeFile(folder_ / "args.txt");
     EXPECT_FALSE(fs::exists(folder_ / "TbrDL.lzh"));
     EXPECT_EQ(ReadWholeFile(folder_ / "help" / "index.htm"), "<html>new</html>");
+    // The bar showed the download against its length and is hidden again.
+    auto* bar = Control<QProgressBar>("ProgressBar1");
+    EXPECT_EQ(bar->maximum(), static_cast<int>(archive.size()));
+    EXPECT_EQ(bar->value(), static_cast<int>(archive.size()));
+    EXPECT_FALSE(bar->isVisible());
     struct stat info {};
     ASSERT_EQ(::stat((folder_ / "TbrDL.exe").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0755u);
