@@ -96,19 +96,19 @@ TEST_F(UpdateWindowTest, StartupCheckAsksOnceASecondLater) {
 }
 
 TEST_F(UpdateWindowTest, OpeningTheVersionPageEarlyMovesTheFirstCheck) {
-    // A tenth of the real schedule: the page at 0.2 s means no check at 0.4 s, and the first one
-    // a periodic interval after the page.
-    UseIntervals(400, 1700, 950, 100);
+    // The real schedule shortened: the page opened well before the start-up check means no check
+    // when it was due, and the first one a periodic interval after the page.
+    UseIntervals(1000, 1700, 1600, 100);
     server_.Serve(kVersionPath, {Route::Kind::Normal, 200, "1.02\r\n"});
     WriteSettings();
     const auto start = Clock::now();
     TAffiliate& window = Open();
     QTest::qWait(200);
     window.mnuVERClick();
-    QTest::qWait(600);
+    QTest::qWait(1300);
     EXPECT_EQ(Checks(), 0);
     ASSERT_TRUE(WaitFor([&] { return Checks() == 1; }, 3000));
-    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(1100));
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(1750));
     // Periodic from then on.
     ASSERT_TRUE(WaitFor([&] { return Checks() == 2; }, 3000));
     EXPECT_TRUE(platform::TakeShownMessagesForTesting().isEmpty());  // 1.02 is not newer
