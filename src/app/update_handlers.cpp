@@ -1,5 +1,6 @@
 // The version check on its schedule, and the update run that follows a Yes.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFile>
 #include <QProgressBar>
@@ -129,6 +130,9 @@ void TAffiliate::cmd_GetFileClick() {
         const std::string base = ServerBaseAddress(serverHost_);
         if (!base.empty()) updateArchiveUrl_ = base + "soft/download/Tabiro/" + kArchiveName;
     }
+    // The run holds the window's thread until it ends: let the desktop take the question away
+    // and the window paint what it covered first (no input is taken meanwhile).
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
     // A file left by an earlier run must never pass for this download.
     std::error_code error;
     std::filesystem::remove(archive, error);
