@@ -31,11 +31,6 @@ CheckVerThread::CheckVerThread(std::shared_ptr<CheckMailbox> mailbox, std::strin
     connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
 
-CheckVerThread::~CheckVerThread() {
-    // A thread created and never started still counts until it goes.
-    if (counted_) --running;
-}
-
 int CheckVerThread::Running() { return running.load(); }
 
 bool CheckVerThread::WaitForAll(int timeoutMs) {
@@ -55,7 +50,6 @@ void CheckVerThread::run() {
     };
     const VersionCheckResult result = RunVersionCheck(serverHost_, programVersion_, hooks);
     mailbox_->Post([handler = onResult_, result] { handler(result); });
-    counted_ = false;
     --running;
 }
 

@@ -40,9 +40,8 @@ class CheckVerThread : public QThread {
 
     CheckVerThread(std::shared_ptr<CheckMailbox> mailbox, std::string serverHost,
                    float programVersion, ResultHandler onResult, BusyHandler onBusy);
-    ~CheckVerThread() override;
 
-    // Checks started and not yet at their end.
+    // Checks created and not yet at their end (every check is started as soon as it is made).
     static int Running();
     // Waits up to `timeoutMs` for every check to end; false if some still run.
     static bool WaitForAll(int timeoutMs);
@@ -56,7 +55,6 @@ class CheckVerThread : public QThread {
     float programVersion_;
     ResultHandler onResult_;
     BusyHandler onBusy_;
-    bool counted_ = true;
 };
 
 }  // namespace tabiro

@@ -27,27 +27,25 @@ int DownloadFile(const std::filesystem::path& target, const std::string& url,
     bool opened = false;
     bool fileError = false;
     std::uint64_t received = 0;
-    const http::BodySink sink{[&](std::optional<std::uint64_t> length) {
-                                  if (progress.begin) progress.begin(length.value_or(0));
-                                  opened = true;
-                                  fd = OpenTarget(target);
-                                  fileError = fd < 0;
-                              },
-                              [&](std::string_view chunk) {
-                                  if (fileError) return false;
-                                  // Counted here: a server that keeps sending is cut off at the
-                                  // limit.
-                                  if (chunk.size() > limit - received)
-                                      chunk = chunk.substr(0, limit - received);
-                                  received += chunk.size();
-                                  if (!WriteAll(fd, chunk)) {
-                                      fileError = true;
-                                      return false;
-                                  }
-                                  if (progress.advance) progress.advance(chunk.size());
-                                  return received < limit;
-                              }};
-    const http::Outcome outcome = http::Get({url, "TabiroGet_", nullptr}, sink);
+    const auto openTarget = [&](std::optional<std::uint64_t> length) {
+        if (progress.begin) progress.begin(length.value_or(0));
+        opened = true;
+        fd = OpenTarget(target);
+        fileError = fd < 0;
+    };
+    const auto writeChunk = [&](std::string_view chunk) {
+        if (fileError) return false;
+        // Counted here: a server that keeps sending is cut off at the limit.
+        chunk = chunk.substr(0, limit - received);
+        received += chunk.size();
+        if (!WriteAll(fd, chunk)) {
+            fileError = true;
+            return false;
+        }
+        if (progress.advance) progress.advance(chunk.size());
+        return received < limit;
+    };
+    const http::Outcome outcome = http::Get({url, "TabiroGet_", nullptr}, {openTarget, writeChunk});
     if (fd >= 0) ::close(fd);
     if (opened && progress.end) progress.end();
     if (fileError && progress.fileError) progress.fileError();

@@ -180,6 +180,7 @@ class DownloadTest : public HttpTest {
     void SetUp() override {
         HttpTest::SetUp();
         folder_ = fs::temp_directory_path() / ("tabiro-download-" + std::to_string(::getpid()));
+        target_ = folder_ / "sub" / "TbrDL.lzh";
         fs::remove_all(folder_);
     }
     void TearDown() override {
@@ -197,8 +198,7 @@ class DownloadTest : public HttpTest {
     }
 
     fs::path folder_;
-    fs::path target_ = fs::temp_directory_path() /
-                       ("tabiro-download-" + std::to_string(::getpid())) / "sub" / "TbrDL.lzh";
+    fs::path target_;
     std::vector<std::uint64_t> maxima_;
     std::uint64_t advanced_ = 0;
     int ends_ = 0;

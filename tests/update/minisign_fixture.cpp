@@ -4,21 +4,15 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "app/file_io.h"
 
 extern char** environ;
 
 namespace tabiro::testing {
 namespace {
-
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 void Require(int status, const char* what) {
     if (status != 0) throw std::runtime_error(std::string("minisign failed: ") + what);
@@ -51,7 +45,7 @@ MinisignKey MakeMinisignKey(const std::filesystem::path& folder, const std::stri
                         key.secretKeyFile.string()}),
             "key generation");
     // The public key file: an untrusted comment line, then the key in base64.
-    std::istringstream lines(ReadAll(publicFile));
+    std::istringstream lines(ReadWholeFile(publicFile).value_or(""));
     std::getline(lines, key.publicKey);
     std::getline(lines, key.publicKey);
     return key;
@@ -65,7 +59,7 @@ std::string SignWithMinisign(const MinisignKey& key, const std::filesystem::path
                                   "-t",       trustedComment};
     if (legacy) argv.push_back("-l");
     Require(RunProgram(argv), "signing");
-    return ReadAll(signature);
+    return ReadWholeFile(signature).value_or("");
 }
 
 }  // namespace tabiro::testing
