@@ -48,9 +48,9 @@ std::vector<std::string_view> Items(std::string_view list) {
     return items;
 }
 
-// The items to mask, for one pass over the text. Most places of a text start no item, which a
-// bitmap over the items' first bytes (up to four) tells at once; elsewhere the few item lengths
-// with those first bytes are looked up.
+// The items to mask, by the places they can start. Most places of a text start no item, which
+// a bitmap over the items' first bytes (up to four) tells at once; elsewhere the few item
+// lengths with those first bytes are looked up.
 class ItemIndex {
   public:
     // Room for the bitmap: some sixty-four bits for each item, so it stays sparse.
@@ -59,8 +59,11 @@ class ItemIndex {
         starts_.assign((std::size_t{1} << slotBits_) / 64, 0);
     }
 
-    void Add(std::string_view item, std::size_t rank, std::string masked) {
-        if (!ranks_.try_emplace(item, Entry{rank, std::move(masked)}).second) return;
+    // An item may be listed more than once; each of its turns is a rank of its own.
+    void Add(std::string_view item, std::size_t rank) {
+        auto [entry, added] = ranks_.try_emplace(item);
+        entry->second.push_back(rank);
+        if (!added) return;
         const std::uint32_t key = Key(item);
         starts_[Slot(key) >> 6] |= std::uint64_t{1} << (Slot(key) & 63);
         auto& lengths = lengths_[key];
@@ -70,10 +73,41 @@ class ItemIndex {
         if (item.size() < 4) shortLengths_ = true;
     }
 
-    // The best-ranked item that starts at the front of `text`: its length and masked form.
-    std::pair<std::size_t, const std::string*> Match(std::string_view text) const {
-        std::pair<std::size_t, const std::string*> best{0, nullptr};
-        std::size_t bestRank = SIZE_MAX;
+    // Whether any item occurs in `text`, at any byte.
+    bool AnyIn(std::string_view text) const {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (FirstRankAt(text.substr(i), 0) != kNone) return true;
+        }
+        return false;
+    }
+
+    // The turns after `after` (or from the first, when `after` is kNone) of the items that
+    // occur in `text`, at any byte: for each such item its next turn.
+    void RanksIn(std::string_view text, std::size_t after, std::vector<std::size_t>& out) const {
+        const std::size_t from = after == kNone ? 0 : after + 1;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            ForEachItemAt(text.substr(i), [&](const std::vector<std::size_t>& ranks) {
+                const auto next = std::lower_bound(ranks.begin(), ranks.end(), from);
+                if (next != ranks.end()) out.push_back(*next);
+            });
+        }
+    }
+
+    static constexpr std::size_t kNone = SIZE_MAX;
+
+  private:
+    // The earliest turn at or after `from` of an item that starts at the front of `text`.
+    std::size_t FirstRankAt(std::string_view text, std::size_t from) const {
+        std::size_t best = kNone;
+        ForEachItemAt(text, [&](const std::vector<std::size_t>& ranks) {
+            const auto next = std::lower_bound(ranks.begin(), ranks.end(), from);
+            if (next != ranks.end()) best = std::min(best, *next);
+        });
+        return best;
+    }
+
+    template <typename Visit>
+    void ForEachItemAt(std::string_view text, Visit&& visit) const {
         auto tryKey = [&](std::uint32_t key) {
             if (!(starts_[Slot(key) >> 6] & (std::uint64_t{1} << (Slot(key) & 63)))) return;
             const auto lengths = lengths_.find(key);
@@ -81,24 +115,15 @@ class ItemIndex {
             for (std::size_t length : lengths->second) {
                 if (length > text.size()) continue;
                 const auto entry = ranks_.find(text.substr(0, length));
-                if (entry != ranks_.end() && entry->second.rank < bestRank) {
-                    bestRank = entry->second.rank;
-                    best = {length, &entry->second.masked};
-                }
+                if (entry != ranks_.end()) visit(entry->second);
             }
         };
         if (text.size() >= 4) tryKey(Key(text));
         if (shortLengths_) {
             for (std::size_t n = 1; n < 4 && n <= text.size(); ++n) tryKey(Key(text.substr(0, n)));
         }
-        return best;
     }
 
-  private:
-    struct Entry {
-        std::size_t rank;
-        std::string masked;
-    };
     // The first four bytes, or the whole of a shorter item with its length.
     static std::uint32_t Key(std::string_view item) {
         std::uint32_t key = 0;
@@ -114,11 +139,60 @@ class ItemIndex {
     std::uint32_t Slot(std::uint32_t key) const { return (key * 2654435761u) >> (32 - slotBits_); }
 
     int slotBits_ = 12;
-    std::unordered_map<std::string_view, Entry> ranks_;
+    std::unordered_map<std::string_view, std::vector<std::size_t>> ranks_;  // ascending turns
     std::unordered_map<std::uint32_t, std::vector<std::size_t>> lengths_;
     std::vector<std::uint64_t> starts_;
     bool shortLengths_ = false;
 };
+
+// One turn of the masking: an item and the form that replaces it.
+struct MaskTurn {
+    std::string_view item;
+    std::string masked;
+};
+
+std::vector<MaskTurn> MaskTurns(std::string_view addresses, std::string_view numbers) {
+    std::vector<MaskTurn> turns;
+    for (std::string_view item : Items(addresses)) turns.push_back({item, MaskedAddress(item)});
+    for (std::string_view item : Items(numbers)) turns.push_back({item, MaskedNumber(item)});
+    return turns;
+}
+
+// Every turn in order over the whole text, each on the text the one before produced.
+std::string MaskInTurns(std::string_view text, const std::vector<MaskTurn>& turns) {
+    std::string current(text);
+    for (const MaskTurn& turn : turns) current = ReplaceAllText(current, turn.item, turn.masked);
+    return current;
+}
+
+// The turns in order over one line, taking only those whose item occurs in the line as it
+// stands then: the line is looked at again after each change, since a masked form or what an
+// address kept of its line can hold a later item.
+std::string MaskLineInTurns(std::string_view line, const std::vector<MaskTurn>& turns,
+                            const ItemIndex& index) {
+    std::string current(line);
+    std::vector<std::size_t> pending;
+    index.RanksIn(current, ItemIndex::kNone, pending);
+    std::make_heap(pending.begin(), pending.end(), std::greater<>());
+    std::size_t last = ItemIndex::kNone;
+    while (!pending.empty()) {
+        std::pop_heap(pending.begin(), pending.end(), std::greater<>());
+        const std::size_t rank = pending.back();
+        pending.pop_back();
+        if (last != ItemIndex::kNone && rank <= last) continue;  // a turn already taken
+        last = rank;
+        std::string next = ReplaceAllText(current, turns[rank].item, turns[rank].masked);
+        if (next == current) continue;
+        current = std::move(next);
+        const std::size_t before = pending.size();
+        index.RanksIn(current, rank, pending);
+        for (std::size_t i = before; i < pending.size(); ++i) {
+            std::push_heap(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                           std::greater<>());
+        }
+    }
+    return current;
+}
 
 }  // namespace
 
@@ -224,28 +298,33 @@ std::string MaskPhoneNumber(std::string_view text, std::string_view number) {
 std::string MaskPersonalData(std::string_view text) {
     const std::string addresses = CollectMailAddresses(text);
     const std::string numbers = CollectPhoneNumbers(text);
-    const std::vector<std::string_view> addressItems = Items(addresses);
-    const std::vector<std::string_view> numberItems = Items(numbers);
-    ItemIndex index(addressItems.size() + numberItems.size());
-    std::size_t rank = 0;
-    for (std::string_view item : addressItems) index.Add(item, rank++, MaskedAddress(item));
-    for (std::string_view item : numberItems) index.Add(item, rank++, MaskedNumber(item));
-    if (rank == 0) return std::string(text);
+    const std::vector<MaskTurn> turns = MaskTurns(addresses, numbers);
+    if (turns.empty()) return std::string(text);
 
-    // Matches start only where a character begins, as the replacement of each item would find
-    // them; what a match replaced is not searched again. Text between matches is copied whole.
+    // An item without CR or LF, and its masked form, never reach across a line break, and a
+    // line starts a character: each line can then be masked on its own, and a line that holds
+    // no item stays as it is. Items holding a lone CR or LF take the turns over the whole text.
+    for (const MaskTurn& turn : turns) {
+        if (turn.item.find_first_of("\r\n") != std::string_view::npos) {
+            return MaskInTurns(text, turns);
+        }
+    }
+    ItemIndex index(turns.size());
+    for (std::size_t rank = 0; rank < turns.size(); ++rank) index.Add(turns[rank].item, rank);
+
     std::string out;
     out.reserve(text.size());
     std::size_t copied = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto [length, masked] = index.Match(text.substr(i));
-        if (masked != nullptr) {
-            out.append(text.substr(copied, i - copied)).append(*masked);
-            i += length;
-            copied = i;
-            continue;
+    for (std::size_t lineStart = 0; lineStart < text.size();) {
+        std::size_t lineEnd = text.find(kCrLf, lineStart);
+        if (lineEnd == std::string_view::npos) lineEnd = text.size();
+        const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+        if (index.AnyIn(line)) {
+            out.append(text.substr(copied, lineStart - copied));
+            out.append(MaskLineInTurns(line, turns, index));
+            copied = lineEnd;
         }
-        i += IsCp932LeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+        lineStart = lineEnd + kCrLf.size();
     }
     out.append(text.substr(std::min(copied, text.size())));
     return out;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "commands/phrases.h"
 
 namespace tabiro {
@@ -26,6 +29,78 @@ TEST(MaskPersonalData, MasksAddressesAndNumbers) {
         {Sjis("日本語abc@x.jp"), Sjis("**語**c@*.jp")},
     };
     for (const auto& [text, masked] : cases) EXPECT_EQ(MaskPersonalData(text), masked) << text;
+}
+
+// Every address in turn, then every number in turn, each replacement working on the text the
+// previous one produced.
+std::string MaskedItemByItem(std::string_view text) {
+    std::string result(text);
+    const auto eachItem = [](std::string list, auto&& mask) {
+        for (std::size_t end; (end = list.find(';')) != std::string::npos; list.erase(0, end + 1)) {
+            if (end > 0) mask(list.substr(0, end));
+        }
+    };
+    eachItem(CollectMailAddresses(text),
+             [&](const std::string& item) { result = MaskMailAddress(result, item); });
+    eachItem(CollectPhoneNumbers(text),
+             [&](const std::string& item) { result = MaskPhoneNumber(result, item); });
+    return result;
+}
+
+TEST(MaskPersonalData, MasksNumbersThatFollowAnAddress) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"taro@example.jp。電話09012345678", "**r*@e**m**e.jp。電話***1***5***"},
+        {"連絡先：taro@example.jp　電話：090-1234-5678",
+         "**先**a**@**a**l*.jp　電話：***-***4-**7*"},
+        {".@2631002827", ".@***1***8**"},  // all of the address is its tail
+    };
+    for (const auto& [text, masked] : cases) {
+        EXPECT_EQ(MaskPersonalData(Sjis(text)), Sjis(masked)) << text;
+        EXPECT_EQ(MaskPersonalData(Sjis(text)), MaskedItemByItem(Sjis(text))) << text;
+    }
+}
+
+// Texts built from pieces that make addresses, numbers, items inside items and items that
+// reach into each other, compared with the item-by-item replacement.
+TEST(MaskPersonalData, AgreesWithReplacingItemByItem) {
+    const std::vector<std::string> pieces = {"taro",
+                                             "@",
+                                             Sjis("＠"),
+                                             "example",
+                                             ".jp",
+                                             ".",
+                                             "0901234",
+                                             "5678",
+                                             "03-",
+                                             "-",
+                                             Sjis("０１２３４"),
+                                             Sjis("－"),
+                                             Sjis("。"),
+                                             Sjis("電話"),
+                                             Sjis("　"),
+                                             " ",
+                                             ":",
+                                             "<",
+                                             ">",
+                                             "\r\n",
+                                             "\r",
+                                             "\n",
+                                             "*",
+                                             "9",
+                                             "1",
+                                             "a",
+                                             "\x81",
+                                             "\x82",
+                                             "\x7F",
+                                             "\x41",
+                                             "x@y"};
+    std::mt19937 random(12);
+    for (int round = 0; round < 4000; ++round) {
+        std::string text;
+        const int count = 1 + static_cast<int>(random() % 24);
+        for (int k = 0; k < count; ++k) text += pieces[random() % pieces.size()];
+        ASSERT_EQ(MaskPersonalData(text), MaskedItemByItem(text)) << "round " << round;
+    }
 }
 
 TEST(Collectors, ListItemsInTextOrder) {
