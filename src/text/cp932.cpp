@@ -117,13 +117,15 @@ struct Unit {
     std::size_t length;
 };
 
+constexpr bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
+
 Unit DecodeAt(const Tables& t, std::string_view bytes, std::size_t i, LineBreaks breaks) {
     auto b = static_cast<unsigned char>(bytes[i]);
     if (b == '\r' && breaks == LineBreaks::TextArea && i + 1 < bytes.size() &&
         bytes[i + 1] == '\n') {
         return {u'\n', 2};
     }
-    if (breaks == LineBreaks::AsIs && (b == '\r' || b == '\n')) return {b, 1};
+    if (breaks == LineBreaks::AsIs && IsControl(b)) return {b, 1};
     if (b == '\t') return {u'\t', 1};
     if (b < 0x20) return {static_cast<char16_t>(kControlPictures + b), 1};
     if (b == 0x7F) return {kDeletePicture, 1};
@@ -138,11 +140,16 @@ Unit DecodeAt(const Tables& t, std::string_view bytes, std::size_t i, LineBreaks
     return {static_cast<char16_t>(kInvalidByteBase + b), 1};
 }
 
+// The stand-ins of control bytes, which only the text area shows.
+bool IsControlPicture(char16_t u) {
+    return (u >= kControlPictures && u < kControlPictures + 0x20) || u == kDeletePicture;
+}
+
 bool IsLineBreakUnit(char16_t u) { return u == u'\n' || u == 0x2028 || u == 0x2029; }
 
 std::size_t EncodedLength(const Tables& t, char16_t u, LineBreaks breaks) {
     if (breaks == LineBreaks::TextArea && IsLineBreakUnit(u)) return 2;
-    if (breaks == LineBreaks::AsIs && (u == u'\r' || u == u'\n')) return 1;
+    if (breaks == LineBreaks::AsIs && IsControl(u)) return 1;
     std::uint16_t c = t.code[u];
     if (c == kNone) return 1;
     return c > 0xFF ? 2 : 1;
@@ -173,9 +180,10 @@ Encoded Encode(std::u16string_view text, LineBreaks breaks) {
         char16_t u = text[i];
         if (breaks == LineBreaks::TextArea && IsLineBreakUnit(u)) {
             out.append("\r\n");
-        } else if (breaks == LineBreaks::AsIs && (u == u'\r' || u == u'\n')) {
+        } else if (breaks == LineBreaks::AsIs && IsControl(u)) {
             out.push_back(static_cast<char>(u));
-        } else if (std::uint16_t c = t.code[u]; c != kNone) {
+        } else if (std::uint16_t c = t.code[u];
+                   c != kNone && !(breaks == LineBreaks::AsIs && IsControlPicture(u))) {
             if (c > 0xFF) out.push_back(static_cast<char>(c >> 8));
             out.push_back(static_cast<char>(c & 0xFF));
         } else {

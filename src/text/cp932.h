@@ -19,7 +19,8 @@ namespace tabiro::cp932 {
 
 enum class LineBreaks {
     TextArea,  // CR LF <-> '\n'; lone CR and LF are shown as stand-ins
-    AsIs,      // CR <-> '\r' and LF <-> '\n', one by one
+    AsIs,      // every control byte <-> the same code (CR and LF one by one); the control
+               // pictures are then characters the code page cannot hold
 };
 
 std::u16string Decode(std::string_view bytes, LineBreaks breaks = LineBreaks::TextArea);

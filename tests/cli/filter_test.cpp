@@ -26,6 +26,19 @@ TEST(Filter, Utf8KeepsTheInputsLineEnds) {
     EXPECT_EQ(RunFilter({"quote", "--utf8"}, "～−").out, "> ～－\r\n");
 }
 
+// Control bytes are the same bytes in UTF-8 and in Shift_JIS; the stand-ins the text area shows
+// for them never reach the filter's output.
+TEST(Filter, Utf8GivesBackEveryAsciiByte) {
+    for (int b = 0; b < 0x80; ++b) {
+        const std::string text = std::string("x") + static_cast<char>(b) + "y";
+        const std::string quoted = b == '\n' ? "> x\n> y\n" : RunFilter({"quote"}, text).out;
+        EXPECT_EQ(RunFilter({"quote", "--utf8"}, text).out, quoted) << "byte " << b;
+        EXPECT_EQ(RunFilter({"halfwidth", "--utf8"}, text + "\n").out, text + "\n") << "byte " << b;
+    }
+    // A control picture typed as such is a character of its own, which Shift_JIS lacks.
+    EXPECT_EQ(RunFilter({"quote", "--utf8"}, "\u240C").exitCode, 1);
+}
+
 TEST(Filter, ReportsWhatCannotBeConverted) {
     FilterResult emoji = RunFilter({"quote", "--utf8"}, "ok\nab\xF0\x9F\x98\x80\n");
     EXPECT_EQ(emoji.exitCode, 1);
