@@ -13,6 +13,7 @@ packages=(
     libcurl4-openssl-dev liblhasa-dev libsodium-dev  # the update service
     minisign  # the tests sign their update fixtures with it
     nkf manpages-ja xxd  # the peers and the corpus the conversions are compared with
+    locales  # the tests make a decimal-comma locale from its sources
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,8 +1,6 @@
 #include "app/program_version.h"
 
-#include <cstdio>
-#include <cstdlib>
-
+#include "text/decimal.h"
 #include "text/sjis.h"
 
 namespace tabiro {
@@ -15,12 +13,10 @@ ProgramVersionInfo ComputeProgramVersion(std::string_view fileVersion) {
 
     ProgramVersionInfo info;
     // Stored as a float, 0.0005 added, and stored as a float again.
-    const auto parsed = static_cast<float>(std::strtod(number.c_str(), nullptr));
+    const auto parsed = static_cast<float>(ParseDecimal(number));
     info.value = static_cast<float>(static_cast<double>(parsed) + 0.0005);
 
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", static_cast<double>(info.value));
-    info.decimal = buffer;
+    info.decimal = FormatSignificant(static_cast<double>(info.value), 15);
 
     info.text = FormatNumber("##.###", info.decimal);
     if (info.text.size() > 3) {

@@ -1,7 +1,6 @@
 #include "update/version_file.h"
 
-#include <cstdlib>
-
+#include "text/decimal.h"
 #include "text/sjis.h"
 
 namespace tabiro {
@@ -12,7 +11,7 @@ std::optional<float> ServerVersionValue(std::string_view line) {
         if ((c >= '0' && c <= '9') || (c == '.' && !kept.empty())) kept.push_back(c);
     }
     if (kept.empty() || kept.find('.') != kept.rfind('.')) return std::nullopt;
-    return static_cast<float>(std::strtod(kept.c_str(), nullptr));
+    return static_cast<float>(ParseDecimal(kept));
 }
 
 VersionFile ReadVersionFile(std::string_view body, float programVersion) {

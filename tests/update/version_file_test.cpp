@@ -1,11 +1,53 @@
 #include "update/version_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
 
 #include "app/program_version.h"
 
 namespace tabiro {
 namespace {
+
+// A locale that writes decimals with a comma, made with localedef in a scratch folder, in force
+// for the life of the object.
+class DecimalCommaLocale {
+  public:
+    DecimalCommaLocale() {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("tabiro-locale-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        const std::string make =
+            "localedef -i de_DE -f UTF-8 " + (folder_ / "de_DE.UTF-8").string() + " 2>/dev/null";
+        made_ = std::system(make.c_str()) == 0;
+        ::setenv("LOCPATH", folder_.c_str(), 1);
+        active_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    }
+    ~DecimalCommaLocale() {
+        std::setlocale(LC_ALL, "C");
+        ::unsetenv("LOCPATH");
+        std::filesystem::remove_all(folder_);
+    }
+    bool Active() const { return made_ && active_ && *std::localeconv()->decimal_point == ','; }
+
+  private:
+    std::filesystem::path folder_;
+    bool made_ = false;
+    bool active_ = false;
+};
+
+TEST(VersionNumbers, AreTheSameUnderADecimalCommaLocale) {
+    const DecimalCommaLocale comma;
+    ASSERT_TRUE(comma.Active()) << "localedef could not make de_DE.UTF-8";
+    const ProgramVersionInfo info = ComputeProgramVersion("1.0.0.0");
+    EXPECT_EQ(info.decimal, "1.00049996376038");
+    EXPECT_EQ(info.label, "1.00");
+    EXPECT_EQ(ServerVersionValue("1.03"), 1.03f);
+    EXPECT_TRUE(ReadVersionFile("1.03\r\n", info.value).newer);
+}
 
 TEST(ServerVersionValue, KeepsDigitsAndLaterPoints) {
     EXPECT_EQ(ServerVersionValue("1.03"), 1.03f);
