@@ -16,8 +16,10 @@
 #include <limits>
 
 #include "app/memo_edit.h"
+#include "app/placement.h"
 #include "app/platform.h"
 #include "app/waits.h"
+#include "app/window_messages.h"
 #include "text/sjis.h"
 #include "ui_affiliate.h"
 
@@ -165,9 +167,9 @@ void TAffiliate::CentreOnWorkArea() {
     const QScreen* screen = this->screen();
     if (screen == nullptr) return;
     const QRect area = screen->availableGeometry();
-    // Used as screen coordinates as they are, like the original placement.
-    move((area.right() + 1 - area.left() - width()) / 2,
-         (area.bottom() + 1 - area.top() - height()) / 2);
+    const Position position = CentredOnWorkArea(
+        {area.left(), area.top(), area.width(), area.height()}, width(), height());
+    move(position.x, position.y);
 }
 
 void TAffiliate::RestoreHistoryAtStart() {
@@ -213,7 +215,8 @@ void TAffiliate::tmrStartTimer() {
 void TAffiliate::mnuENDClick() { close(); }
 
 void TAffiliate::mnuBackupClick() {
-    platform::OpenFolder(programFolder_ + QStringLiteral("Backup"));
+    const QString folder = programFolder_ + QStringLiteral("Backup");
+    if (!platform::OpenFolder(folder)) platform::ShowMessage(this, CannotOpenMessage(folder));
 }
 
 void TAffiliate::closeEvent(QCloseEvent* event) {

@@ -103,6 +103,10 @@ class TAffiliate : public QMainWindow {
     // What the latest version check found (for the update and for tests).
     const std::string& ServerVersionText() const { return serverVersionText_; }
     const std::string& UpdateArchiveUrl() const { return updateArchiveUrl_; }
+    // Tests: called with each whole-text command's result before it is kept; may throw.
+    void SetResultCheckForTesting(std::function<void(const std::string&)> check) {
+        resultCheckForTesting_ = std::move(check);
+    }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -196,7 +200,8 @@ class TAffiliate : public QMainWindow {
     std::string updateArchiveUrl_;   // line 2 of the last answer that had one
     // Shared with every check started: closing it stops them all, the latest periodic one too.
     std::shared_ptr<CheckMailbox> checkMailbox_;
-    int busyCursors_ = 0;                   // probes running under the busy cursor
+    int busyCursors_ = 0;  // probes running under the busy cursor
+    std::function<void(const std::string&)> resultCheckForTesting_;
 };
 
 }  // namespace tabiro

@@ -5,6 +5,7 @@
 #include "app/affiliate.h"
 #include "app/memo_edit.h"
 #include "app/platform.h"
+#include "app/window_messages.h"
 #include "ui_affiliate.h"
 
 namespace tabiro {
@@ -31,8 +32,18 @@ void TAffiliate::WriteBack(std::string_view text) { ui_->MemoX->SetBytes(text); 
 void TAffiliate::RunWholeTextCommand(const std::function<std::string(std::string_view)>& rewrite) {
     const std::optional<std::string> text = ReadText();
     if (!text) return;
+    // The result is made before the history moves, so a command that fails (out of memory on
+    // a huge text, say) leaves both as they were.
+    std::string result;
+    try {
+        result = rewrite(*text);
+        if (resultCheckForTesting_) resultCheckForTesting_(result);
+    } catch (...) {
+        platform::ShowMessage(this, CommandFailedMessage(std::current_exception()));
+        return;
+    }
     BeginEdit(*text);
-    WriteBack(rewrite(*text));
+    WriteBack(result);
 }
 
 void TAffiliate::InsertAtCaret(std::string_view text) { ui_->MemoX->InsertAtCaret(text); }
@@ -63,7 +74,10 @@ bool TAffiliate::SavePreservation() {
     if (ui_->MemoX->IsEmpty()) return true;
     const std::optional<std::string> text = ReadText();
     if (!text) return false;
-    backup_.Save(*text);
+    if (const WriteOutcome saved = backup_.Save(*text); !saved.Ok()) {
+        platform::ShowMessage(this, BackupFailedMessage(backup_.GenerationPath(0), saved.error));
+        return false;
+    }
     return true;
 }
 

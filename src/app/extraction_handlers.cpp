@@ -61,8 +61,9 @@ void TAffiliate::ConvertEucJp(JapaneseEncoding refusedGuess, const QString& refu
         platform::ShowMessage(this, refusal);
         return;
     }
+    std::string result = convert(*text);
     BeginEdit(*text);
-    WriteBack(convert(*text));
+    WriteBack(result);
 }
 
 void TAffiliate::cmdToEUCJPClick() {

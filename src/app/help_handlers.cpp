@@ -4,10 +4,11 @@
 #include <QUrl>
 
 #include "app/affiliate.h"
-#include "app/file_io.h"
 #include "app/platform.h"
+#include "app/window_messages.h"
 #include "help/version_page.h"
 #include "help/version_window.h"
+#include "io/file_io.h"
 
 namespace tabiro {
 
@@ -15,8 +16,8 @@ void TAffiliate::mnuVERClick() {
     EndStartupPhase();
     const std::string page = VersionPageHtml(version_.text);
     // Written anew each time, beside the program; deleted when the window closes.
-    WriteFileAtomically(std::filesystem::path(programFolder_.toStdString()) / kVersionPageFileName,
-                        page);
+    (void)WriteFileAtomically(
+        std::filesystem::path(programFolder_.toStdString()) / kVersionPageFileName, page);
     if (frmVersion_ == nullptr) frmVersion_ = new TfrmVersion(this);
     frmVersion_->ShowPage(page);
 }
@@ -24,7 +25,13 @@ void TAffiliate::mnuVERClick() {
 void TAffiliate::mnuUsesClick() {
     const bool local = QFile::exists(programFolder_ + QStringLiteral("help/index.htm"));
     const std::string target = UsageGuideTarget(programFolder_.toStdString(), local, serverHost_);
-    if (!target.empty()) platform::OpenUrl(QString::fromStdString(target));
+    if (target.empty()) return;
+    const QString url = QString::fromStdString(target);
+    if (!platform::OpenUrl(url)) {
+        const QUrl parsed(url);
+        platform::ShowMessage(this,
+                              CannotOpenMessage(parsed.isLocalFile() ? parsed.toLocalFile() : url));
+    }
 }
 
 void TAffiliate::mnuReadMeClick() {
@@ -32,7 +39,9 @@ void TAffiliate::mnuReadMeClick() {
     for (const char* name : {"ReadMe.txt", "help/ReadMe.txt"}) {
         const QString path = programFolder_ + QString::fromLatin1(name);
         if (QFile::exists(path)) {
-            platform::OpenUrl(QUrl::fromLocalFile(path).toString());
+            if (!platform::OpenUrl(QUrl::fromLocalFile(path).toString())) {
+                platform::ShowMessage(this, CannotOpenMessage(path));
+            }
             return;
         }
     }

@@ -2,8 +2,6 @@
 
 #include <system_error>
 
-#include "app/file_io.h"
-
 namespace fs = std::filesystem;
 
 namespace tabiro {
@@ -18,7 +16,7 @@ bool HistoryStore::SnapshotExists(int n) const {
 }
 
 void HistoryStore::WriteSnapshot(int n, std::string_view text) const {
-    WriteFileAtomically(SnapshotPath(n), text);
+    (void)WriteFileAtomically(SnapshotPath(n), text);
     std::error_code ec;
     int k = n + 1;
     for (; SnapshotExists(k); ++k) fs::remove(SnapshotPath(k), ec);
@@ -68,8 +66,8 @@ fs::path BackupRotation::GenerationPath(int g) const {
     return folder_ / ("Preservation" + std::to_string(g) + ".txt");
 }
 
-void BackupRotation::Save(std::string_view text) const {
-    if (text.empty()) return;
+WriteOutcome BackupRotation::Save(std::string_view text) const {
+    if (text.empty()) return {};
     std::error_code ec;
     fs::remove(GenerationPath(kGenerations - 1), ec);
     for (int g = kGenerations - 2; g >= 0; --g) {
@@ -78,7 +76,7 @@ void BackupRotation::Save(std::string_view text) const {
             fs::rename(GenerationPath(g), GenerationPath(g + 1), ec);
         }
     }
-    WriteFileAtomically(GenerationPath(0), text);
+    return WriteFileAtomically(GenerationPath(0), text);
 }
 
 }  // namespace tabiro

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "io/file_io.h"
+
 namespace tabiro {
 
 class HistoryStore {
@@ -57,8 +59,9 @@ class BackupRotation {
     std::filesystem::path GenerationPath(int g) const;
 
     // Shifts generations 0..8 to 1..9 (9 is dropped) and writes the text as generation 0.
-    // An empty text changes nothing.
-    void Save(std::string_view text) const;
+    // An empty text changes nothing. The outcome is that of writing generation 0: the text is
+    // kept only when it is Ok.
+    WriteOutcome Save(std::string_view text) const;
 
   private:
     std::filesystem::path folder_;

@@ -1,10 +1,9 @@
-#include <QApplication>
-
 #include "app/affiliate.h"
+#include "app/guarded_application.h"
 #include "update/check_thread.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    tabiro::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Theタビロ"));
     int status = 0;
     {

@@ -13,12 +13,12 @@
 #include <QUrl>
 
 #include "app/affiliate.h"
-#include "app/file_io.h"
 #include "app/memo_edit.h"
 #include "app/panel_logic.h"
 #include "app/platform.h"
 #include "app/shell_link.h"
 #include "app/waits.h"
+#include "io/file_io.h"
 #include "text/lines.h"
 #include "ui_affiliate.h"
 
@@ -85,16 +85,22 @@ void TAffiliate::ConnectPanel() {
 }
 
 bool TAffiliate::eventFilter(QObject* watched, QEvent* event) {
+    const bool onPanel = watched == ui_->Panel1;
     if (event->type() == QEvent::MouseButtonPress &&
-        platform::IsKeyDown(platform::Key::MiddleButton)) {
-        auto* control =
-            watched == ui_->MemoX->viewport() ? ui_->MemoX : qobject_cast<QWidget*>(watched);
-        if (control != ui_->Panel1) {
-            MiddleButtonPress(control);
-            return true;  // not also the desktop's own middle-button paste
-        }
+        platform::IsKeyDown(platform::Key::MiddleButton) && !onPanel) {
+        MiddleButtonPress(watched == ui_->MemoX->viewport() ? ui_->MemoX
+                                                            : qobject_cast<QWidget*>(watched));
+        return true;
     }
-    if (event->type() == QEvent::MouseButtonDblClick && watched == ui_->Panel1) {
+    // The text controls paste the X11 primary selection when the middle button is let go; the
+    // press above has already put in what the middle button gives here.
+    if (event->type() == QEvent::MouseButtonRelease && !onPanel &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) {
+        return true;
+    }
+    // A double-click on a label reaches the panel too; only one on the bare panel counts.
+    if (event->type() == QEvent::MouseButtonDblClick && onPanel &&
+        ui_->Panel1->childAt(static_cast<QMouseEvent*>(event)->position().toPoint()) == nullptr) {
         Panel1DblClick();
         return true;
     }
@@ -175,7 +181,13 @@ void TAffiliate::cmd_ClearClick() {
     BeginEdit("");
 }
 
-void TAffiliate::BitBtn1Click() { platform::StartPlainTextEditor(); }
+void TAffiliate::BitBtn1Click() {
+    if (!platform::StartPlainTextEditor()) {
+        platform::ShowMessage(this, QStringLiteral("テキストエディターを起動できませんでした。\n"
+                                                   "テキスト用の既定のアプリケーションが"
+                                                   "登録されていません。"));
+    }
+}
 
 void TAffiliate::Panel1DblClick() {
     if (!ShiftHeld()) return;

@@ -2,6 +2,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTime>
 
 #include "app/affiliate.h"
@@ -26,7 +27,10 @@ void TAffiliate::ConnectPhrases() {
     }
     emoticonSlots_ = EmoticonTexts(EmoticonSet::Default);
     connect(ui_->cmdAisatu, &QAbstractButton::clicked, this, &TAffiliate::cmdAisatuClick);
-    connect(ui_->cmbSize, &QComboBox::currentTextChanged, this, &TAffiliate::cmbSizeChange);
+    // Only the user's changes of the box set the font: a pick from its list or typing in it,
+    // not the program setting its text from the settings or putting it right before a save.
+    connect(ui_->cmbSize, &QComboBox::textActivated, this, &TAffiliate::cmbSizeChange);
+    connect(ui_->cmbSize->lineEdit(), &QLineEdit::textEdited, this, &TAffiliate::cmbSizeChange);
 }
 
 void TAffiliate::InsertPhrase(std::string text, bool takeSnapshot) {

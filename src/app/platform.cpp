@@ -25,7 +25,13 @@ bool g_canned = false;
 std::deque<bool> g_answers;
 QStringList g_shown;
 bool g_recordLaunches = false;
+bool g_launchesSucceed = true;
 int g_launches = 0;
+
+bool RecordLaunch() {
+    ++g_launches;
+    return g_launchesSucceed;
+}
 
 void WaitBlocking(int ms) {
     if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
@@ -137,27 +143,18 @@ QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
 
 void SetClipboardText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
 
-void OpenFolder(const QString& path) {
-    if (g_recordLaunches) {
-        ++g_launches;
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+bool OpenFolder(const QString& path) {
+    if (g_recordLaunches) return RecordLaunch();
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-void OpenUrl(const QString& url) {
-    if (g_recordLaunches) {
-        ++g_launches;
-        return;
-    }
-    QDesktopServices::openUrl(QUrl(url));
+bool OpenUrl(const QString& url) {
+    if (g_recordLaunches) return RecordLaunch();
+    return QDesktopServices::openUrl(QUrl(url));
 }
 
 bool StartPlainTextEditor() {
-    if (g_recordLaunches) {
-        ++g_launches;
-        return true;
-    }
+    if (g_recordLaunches) return RecordLaunch();
     // The application the desktop registered for plain text, started as its entry says.
     QProcess query;
     query.start(QStringLiteral("xdg-mime"),
@@ -183,8 +180,9 @@ bool StartProgram(const QString& program, const QStringList& arguments) {
     return QProcess::startDetached(program, arguments);
 }
 
-void UseRecordedLaunches(bool on) {
+void UseRecordedLaunches(bool on, bool succeed) {
     g_recordLaunches = on;
+    g_launchesSucceed = succeed;
     g_launches = 0;
 }
 

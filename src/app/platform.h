@@ -51,11 +51,12 @@ QStringList TakeShownMessagesForTesting();
 QString ClipboardText();
 void SetClipboardText(const QString& text);
 
-// Opens a folder in the desktop's file manager; nothing happens when none is found.
-void OpenFolder(const QString& path);
+// Opens a folder in the desktop's file manager; false when the desktop has none.
+bool OpenFolder(const QString& path);
 
-// Opens an address with the desktop's handler for it (a browser, a text viewer for a file).
-void OpenUrl(const QString& url);
+// Opens an address with the desktop's handler for it (a browser, a text viewer for a file);
+// false when the desktop has no handler for it.
+bool OpenUrl(const QString& url);
 
 // Starts the desktop's plain-text editor without a file and without waiting; false when no
 // editor is registered.
@@ -65,8 +66,9 @@ bool StartPlainTextEditor();
 // could not be started.
 bool StartProgram(const QString& program, const QStringList& arguments);
 
-// Tests: nothing is started by the desktop calls above; they are counted instead.
-void UseRecordedLaunches(bool on);
+// Tests: nothing is started by the desktop calls above; they are counted instead and report
+// `succeed`, as a desktop with or without handlers would.
+void UseRecordedLaunches(bool on, bool succeed = true);
 int TakeLaunchCountForTesting();
 
 }  // namespace tabiro::platform

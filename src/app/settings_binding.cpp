@@ -5,10 +5,10 @@
 #include <new>
 
 #include "app/affiliate.h"
-#include "app/file_io.h"
 #include "app/memo_edit.h"
 #include "app/platform.h"
 #include "app/settings.h"
+#include "io/file_io.h"
 #include "ui_affiliate.h"
 
 namespace tabiro {
@@ -94,7 +94,8 @@ void TAffiliate::WriteSettings() {
         // A character the file cannot hold: the field keeps the value it was read with.
         values[k] = encoded.error ? settingsAsRead_[k] : std::move(encoded.bytes);
     }
-    WriteFileAtomically(SettingsPath(programFolder_), FormatSettings(values));
+    // Written at close; a failure keeps the previous file whole.
+    (void)WriteFileAtomically(SettingsPath(programFolder_), FormatSettings(values));
 }
 
 }  // namespace tabiro

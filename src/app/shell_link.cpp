@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <set>
 
-#include "app/file_io.h"
+#include "io/file_io.h"
 #include "text/cp932.h"
 #include "text/utf8.h"
 

@@ -54,7 +54,8 @@ void TAffiliate::tmrVerCheck2Timer() {
 void TAffiliate::EndStartupPhase() {
     tmrVerCheck_->stop();
     tmrClose_->stop();
-    tmrVerCheck2_->start();
+    // Once the periodic checks run, their rhythm stays as it is.
+    if (!tmrVerCheck2_->isActive()) tmrVerCheck2_->start();
 }
 
 void TAffiliate::StartVersionCheck() {
@@ -157,9 +158,18 @@ void TAffiliate::cmd_GetFileClick() {
         return;
     }
     const QString updater = programFolder_ + QString::fromLatin1(kUpdaterName);
-    if (result == kExtracted && QFile::exists(updater)) {
-        const QString version = QString::fromStdString(serverVersionText_);
-        platform::StartProgram(updater, {version, version});
+    const QString version = QString::fromStdString(serverVersionText_);
+    if (result != kExtracted) {
+        platform::ShowMessage(this, QStringLiteral("更新ファイルを展開できませんでした。\n"
+                                                   "更新プログラムは起動していません。"));
+    } else if (!QFile::exists(updater)) {
+        platform::ShowMessage(this, QStringLiteral("更新ファイルに更新プログラム %1 "
+                                                   "がありませんでした。\n"
+                                                   "更新プログラムは起動していません。")
+                                        .arg(QString::fromLatin1(kUpdaterName)));
+    } else if (!platform::StartProgram(updater, {version, version})) {
+        platform::ShowMessage(
+            this, QStringLiteral("更新プログラム %1 を起動できませんでした。").arg(updater));
     }
     std::filesystem::remove(archive, error);
     close();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/filter.h"
+#include "io/file_io.h"
 
 namespace {
 
@@ -52,17 +53,8 @@ class Input {
     std::string bytes_;
 };
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
+// Messages are written as far as the terminal takes them; a failure to say so cannot be said.
+void Tell(std::string_view message) { (void)tabiro::WriteAll(STDERR_FILENO, message); }
 
 }  // namespace
 
@@ -76,11 +68,15 @@ int main(int argc, char* argv[]) {
     }();
     Input input;
     if (wantsInput && !input.Read()) {
-        WriteAll(STDERR_FILENO, "tabiro-text: cannot read standard input\n");
+        Tell("tabiro-text: cannot read standard input\n");
         return 1;
     }
     const tabiro::cli::FilterResult result = tabiro::cli::RunFilter(args, input.View());
-    WriteAll(STDERR_FILENO, result.err);
-    if (!WriteAll(STDOUT_FILENO, result.out)) return 1;
+    Tell(result.err);
+    if (const tabiro::WriteOutcome written = tabiro::WriteAll(STDOUT_FILENO, result.out);
+        !written.Ok()) {
+        Tell("tabiro-text: cannot write standard output: " + written.error.message() + "\n");
+        return 1;
+    }
     return result.exitCode;
 }

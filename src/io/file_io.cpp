@@ -1,4 +1,4 @@
-#include "app/file_io.h"
+#include "io/file_io.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -34,30 +34,35 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
     return bytes;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+namespace {
+std::error_code LastError() { return {errno, std::generic_category()}; }
+}  // namespace
+
+WriteOutcome WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
+        if (written < 0) return {LastError()};
+        if (written == 0) return {std::make_error_code(std::errc::io_error)};
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    return true;
+    return {};
 }
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+WriteOutcome WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     std::filesystem::path temp = path;
     temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes);
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return {LastError()};
+    WriteOutcome outcome = WriteAll(fd, bytes);
+    if (::fsync(fd) != 0 && outcome.Ok()) outcome = {LastError()};
+    if (::close(fd) != 0 && outcome.Ok()) outcome = {LastError()};
+    if (outcome.Ok() && std::rename(temp.c_str(), path.c_str()) != 0) outcome = {LastError()};
+    if (!outcome.Ok()) {
         std::error_code ec;
         std::filesystem::remove(temp, ec);
     }
-    return ok;
+    return outcome;
 }
 
 }  // namespace tabiro

@@ -7,15 +7,23 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace tabiro {
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
-// Writes all the bytes to the descriptor (again after an interruption); false on an error.
-bool WriteAll(int fd, std::string_view bytes);
+// What a write did: nothing to report, or the system's reason it failed.
+struct [[nodiscard]] WriteOutcome {
+    std::error_code error;
+    bool Ok() const { return !error; }
+};
 
-// False when anything failed; the file at `path` is then as it was before.
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// Writes all the bytes to the descriptor (again after an interruption). A write that takes
+// nothing fails as an input/output error instead of being tried forever.
+WriteOutcome WriteAll(int fd, std::string_view bytes);
+
+// On failure the file at `path` is as it was before.
+WriteOutcome WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace tabiro

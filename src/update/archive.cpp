@@ -16,7 +16,7 @@ extern "C" {
 #include <string_view>
 #include <vector>
 
-#include "app/file_io.h"
+#include "io/file_io.h"
 
 namespace tabiro {
 namespace {
@@ -202,7 +202,7 @@ bool WriteEntry(LHAReader* reader, int folder, const std::string& name, bool exe
     std::vector<char> buffer(1 << 16);
     std::size_t got = 0;
     while (ok && (got = lha_reader_read(reader, buffer.data(), buffer.size())) > 0) {
-        ok = WriteAll(file.get(), std::string_view(buffer.data(), got));
+        ok = WriteAll(file.get(), std::string_view(buffer.data(), got)).Ok();
     }
     ok = ok && ::fsync(file.get()) == 0;
     file = Fd();

@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "app/file_io.h"
+#include "io/file_io.h"
 #include "update/http_client.h"
 
 namespace tabiro {
@@ -38,7 +38,7 @@ int DownloadFile(const std::filesystem::path& target, const std::string& url,
         // Counted here: a server that keeps sending is cut off at the limit.
         chunk = chunk.substr(0, limit - received);
         received += chunk.size();
-        if (!WriteAll(fd, chunk)) {
+        if (!WriteAll(fd, chunk).Ok()) {
             fileError = true;
             return false;
         }

@@ -47,6 +47,27 @@ TEST_F(HelpWindowTest, ReadMeAndGuideOpenOnlyWhatIsThere) {
     EXPECT_EQ(platform::TakeLaunchCountForTesting(), 2);
 }
 
+TEST_F(HelpWindowTest, WhatTheDesktopCannotOpenIsNamed) {
+    TAffiliate& window = Open();
+    fs::create_directories(folder_ / "help");
+    std::ofstream(folder_ / "help" / "ReadMe.txt") << "read me";
+    std::ofstream(folder_ / "help" / "index.htm") << "<html></html>";
+    platform::UseRecordedLaunches(true, false);  // a bare desktop: no handler for anything
+    window.mnuReadMeClick();
+    window.mnuUsesClick();
+    window.mnuBackupClick();
+    window.BitBtn1Click();
+    const QStringList shown = platform::TakeShownMessagesForTesting();
+    ASSERT_EQ(shown.size(), 4);
+    const QString folder = QString::fromStdString(folder_.string());
+    EXPECT_TRUE(shown[0].contains(folder + QStringLiteral("/help/ReadMe.txt")))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].contains(folder + QStringLiteral("/help/index.htm")))
+        << shown[1].toStdString();
+    EXPECT_TRUE(shown[2].contains(folder + QStringLiteral("/Backup"))) << shown[2].toStdString();
+    EXPECT_TRUE(shown[3].contains(QStringLiteral("テキストエディター")));
+}
+
 TEST_F(HelpWindowTest, ServerSettingsAreKeptAfterTheOtherSettings) {
     std::ofstream(folder_ / "tabiro.ini")
         << "UpdatePublicKey=RWQkey\r\nServerHost=www.example.jp\r\n";

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "app/file_io.h"
+#include "io/file_io.h"
 
 namespace fs = std::filesystem;
 
@@ -112,7 +112,7 @@ using BackupRotationTest = ScratchFolder;
 
 TEST_F(BackupRotationTest, KeepsTenGenerationsNewestFirst) {
     BackupRotation backup(root_);
-    for (int i = 0; i < 12; ++i) backup.Save("text " + std::to_string(i));
+    for (int i = 0; i < 12; ++i) EXPECT_TRUE(backup.Save("text " + std::to_string(i)).Ok());
     for (int g = 0; g < 10; ++g) {
         EXPECT_EQ(Read("Preservation" + std::to_string(g) + ".txt"),
                   "text " + std::to_string(11 - g));
@@ -122,8 +122,8 @@ TEST_F(BackupRotationTest, KeepsTenGenerationsNewestFirst) {
 
 TEST_F(BackupRotationTest, AnEmptyTextTouchesNothing) {
     BackupRotation backup(root_);
-    backup.Save("kept");
-    backup.Save("");
+    EXPECT_TRUE(backup.Save("kept").Ok());
+    EXPECT_TRUE(backup.Save("").Ok());
     EXPECT_EQ(Read("Preservation0.txt"), "kept");
     EXPECT_FALSE(Has("Preservation1.txt"));
 }
@@ -133,9 +133,15 @@ TEST_F(BackupRotationTest, NeverRenamesOntoAFileThatIsStillThere) {
     fs::create_directory(root_ / "Preservation9.txt");  // cannot be deleted as a file
     fs::create_directory(root_ / "Preservation9.txt" / "inside");
     Put("Preservation8.txt", "eight");
-    backup.Save("new");
+    EXPECT_TRUE(backup.Save("new").Ok());
     EXPECT_EQ(Read("Preservation8.txt"), "eight");
     EXPECT_EQ(Read("Preservation0.txt"), "new");
+}
+
+TEST_F(BackupRotationTest, SaysWhyTheNewestGenerationCouldNotBeWritten) {
+    Put("Backup", "a file where the folder should be");
+    const WriteOutcome saved = BackupRotation(root_ / "Backup").Save("text");
+    EXPECT_EQ(saved.error, std::errc::not_a_directory);
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include <filesystem>
 
 #include "app/affiliate.h"
-#include "app/file_io.h"
 #include "app/memo_edit.h"
 #include "app/platform.h"
+#include "io/file_io.h"
 #include "window_fixture.h"
 
 namespace tabiro {

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QTest>
 #include <QTextCursor>
 #include <fstream>
 
@@ -214,6 +216,29 @@ TEST_F(PanelWindowTest, ADropNeverLosesATextItCannotBackUp) {
     EXPECT_EQ(platform::TakeShownMessagesForTesting().size(), 1);
 }
 
+TEST_F(PanelWindowTest, ABackupThatCannotBeWrittenKeepsTheTextAndSaysWhy) {
+    TAffiliate& window = Open();
+    fs::remove_all(folder_ / "Backup");
+    Put("Backup", "a file where the folder should be");
+    window.Memo()->SetBytes("draft");
+    window.FormDropFiles({Path(Put("new.txt", "new"))});
+    EXPECT_EQ(MemoBytes(), "draft");
+    QStringList shown = platform::TakeShownMessagesForTesting();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("バックアップを書き込めませんでした")));
+    EXPECT_TRUE(shown[0].contains(
+        QString::fromLocal8Bit(std::make_error_code(std::errc::not_a_directory).message())))
+        << shown[0].toStdString();
+
+    // No to the closing question: the window stays and says the text was not kept.
+    platform::QueueAnswerForTesting(false);
+    EXPECT_FALSE(window.close());
+    shown = platform::TakeShownMessagesForTesting();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("バックアップを書き込めませんでした")));
+    EXPECT_EQ(MemoBytes(), "draft");
+}
+
 TEST_F(PanelWindowTest, CharacterCounterAndSearchColourFollowTheTicks) {
     TAffiliate& window = Open();
     const std::string text =
@@ -243,15 +268,54 @@ TEST_F(PanelWindowTest, CharacterCounterAndSearchColourFollowTheTicks) {
     }
 }
 
-TEST_F(PanelWindowTest, FontSizeBoxAndNarrowLayout) {
+TEST_F(PanelWindowTest, OnlyTheUsersChangeOfTheSizeBoxSetsTheFont) {
     TAffiliate& window = Open();
-    Control<QComboBox>("cmbSize")->setCurrentText(QStringLiteral("14"));
+    auto* size = Control<QComboBox>("cmbSize");
+    size->lineEdit()->selectAll();
+    QTest::keyClicks(size->lineEdit(), QStringLiteral("14"));
     EXPECT_EQ(window.Memo()->font().pointSize(), 14);
-    window.Panel1DblClick();
+    size->setCurrentText(QStringLiteral("9"));  // the program's own change
+    EXPECT_EQ(window.Memo()->font().pointSize(), 14);
+    QTest::keyClick(size, Qt::Key_Down);  // a pick from the list
+    EXPECT_NE(size->currentText(), QStringLiteral("9"));
+    EXPECT_EQ(window.Memo()->font().pointSize(), size->currentText().toInt());
+
+    // Saving puts an out-of-range size right in the box, not in the font.
+    size->lineEdit()->selectAll();
+    QTest::keyClicks(size->lineEdit(), QStringLiteral("30"));
+    ASSERT_TRUE(window.close());
+    EXPECT_EQ(size->currentText(), QStringLiteral("10"));
+    EXPECT_EQ(window.Memo()->font().pointSize(), 30);
+}
+
+TEST_F(PanelWindowTest, ShiftDoubleClickNarrowsOnlyOnTheBarePanel) {
+    TAffiliate& window = Open();
+    auto* panel = Control<QWidget>("Panel1");
+    auto* label = Control<QLabel>("lblSize");
+    const auto doubleClick = [](QWidget* target, QPoint at) {
+        QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(at),
+                          target->mapToGlobal(QPointF(at)), Qt::LeftButton, Qt::LeftButton,
+                          Qt::ShiftModifier);
+        QApplication::sendEvent(target, &event);
+    };
+    Hold(true, false);
+    doubleClick(label, QPoint(2, 2));
+    EXPECT_EQ(window.width(), 1216);
+    Hold(false, false);
+    doubleClick(panel, QPoint(1, 1));
     EXPECT_EQ(window.width(), 1216);
     Hold(true, false);
-    window.Panel1DblClick();
+    ASSERT_EQ(panel->childAt(QPoint(1, 1)), nullptr);
+    doubleClick(panel, QPoint(1, 1));
     EXPECT_EQ(window.width(), 985);
+}
+
+TEST_F(PanelWindowTest, AWindowLargerThanTheWorkAreaKeepsItsMenuOnIt) {
+    TAffiliate& window = Open();
+    const QRect area = window.screen()->availableGeometry();
+    ASSERT_GT(window.width(), area.width());  // the offscreen screen is smaller than the window
+    EXPECT_GE(window.x(), area.left());
+    EXPECT_GE(window.y(), area.top());
 }
 
 TEST_F(PanelWindowTest, EditorButtonStartsTheDesktopsEditor) {

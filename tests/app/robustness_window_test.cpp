@@ -3,7 +3,9 @@
 #include <sys/resource.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QTimer>
 #include <csignal>
 #include <fstream>
 #include <random>
@@ -161,6 +163,62 @@ TEST_F(RobustnessTest, AFullDiskKeepsWhatWasSavedBefore) {
     for (const auto& entry : fs::directory_iterator(folder_)) {
         EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
     }
+}
+
+TEST_F(RobustnessTest, ABackupOnAFullDiskKeepsTheText) {
+    TAffiliate& window = Open();
+    window.Memo()->SetBytes(std::string(8192, 'z'));
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = 1024;
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    std::ofstream(folder_ / "new.txt") << "new";
+    window.FormDropFiles({Path(folder_ / "new.txt")});
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(MemoBytes(), std::string(8192, 'z'));
+    const QStringList shown = platform::TakeShownMessagesForTesting();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(
+        QString::fromLocal8Bit(std::make_error_code(std::errc::file_too_large).message())))
+        << shown[0].toStdString();
+}
+
+// An exception while a command rewrites the text reaches the user as a message; the program,
+// the text and the history stay as they were.
+TEST_F(RobustnessTest, ACommandThatThrowsChangesNothing) {
+    TAffiliate& window = Open();
+    window.Memo()->SetBytes("text");
+    Click("cmd_ADD");
+    ASSERT_EQ(window.HistoryPosition(), 1);
+    window.SetResultCheckForTesting([](const std::string&) { throw std::bad_alloc(); });
+    Click("cmd_ADD");
+    const QStringList shown = platform::TakeShownMessagesForTesting();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("メモリが足りません"))) << shown[0].toStdString();
+    EXPECT_EQ(MemoBytes(), "> text\r\n");
+    EXPECT_EQ(window.HistoryPosition(), 1);
+    EXPECT_FALSE(Snapshot(2).has_value());
+
+    window.SetResultCheckForTesting({});
+    Click("cmd_ADD");
+    EXPECT_EQ(MemoBytes(), "> > text\r\n");
+}
+
+// Anything else that throws in an event handler is shown, and the event loop goes on.
+TEST_F(RobustnessTest, AnExceptionInAnyHandlerIsShownAndTheLoopGoesOn) {
+    TAffiliate& window = Open();
+    window.Memo()->SetBytes("text");
+    QTimer::singleShot(0, [] { throw std::runtime_error("broken handler"); });
+    QCoreApplication::processEvents();
+    const QStringList shown = platform::TakeShownMessagesForTesting();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("broken handler")));
+    Click("cmd_ADD");
+    EXPECT_EQ(MemoBytes(), "> text\r\n");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -112,6 +113,20 @@ TEST_F(UpdateWindowTest, OpeningTheVersionPageEarlyMovesTheFirstCheck) {
     // Periodic from then on.
     ASSERT_TRUE(WaitFor([&] { return Checks() == 2; }, 3000));
     EXPECT_TRUE(platform::TakeShownMessagesForTesting().isEmpty());  // 1.02 is not newer
+}
+
+TEST_F(UpdateWindowTest, ThePeriodicRhythmStaysWhenPagesOpen) {
+    UseIntervals(60000, 60000, 60000, 100);  // no server is set: nothing is asked
+    TAffiliate& window = Open();
+    window.mnuVERClick();  // ends the start-up phase: the periodic checks begin
+    auto* periodic = Control<QTimer>("tmrVerCheck2");
+    ASSERT_TRUE(periodic->isActive());
+    QTest::qWait(300);
+    const int remaining = periodic->remainingTime();
+    window.mnuReadMeClick();
+    window.mnuVERClick();
+    EXPECT_LE(periodic->remainingTime(), remaining);
+    EXPECT_LT(periodic->remainingTime(), 60000 - 250);
 }
 
 TEST_F(UpdateWindowTest, ClosingStopsARunningCheck) {
@@ -261,6 +276,35 @@ TEST_F(UpdateRunTest, RefusedUpdatesUnpackAndStartNothingAndKeepTheWindow) {
     }
     QTest::qWait(300);  // an updater started by mistake would have written by now
     EXPECT_FALSE(fs::exists(folder_ / "args.txt"));
+}
+
+TEST_F(UpdateRunTest, AVerifiedArchiveThatFailsLaterIsReportedBeforeClosing) {
+    struct Case {
+        const char* what;
+        std::string archive;
+        const char* reasonPart;
+    };
+    const Case cases[] = {
+        {"no updater inside", testing::MakeLhaArchive({{"help/", "index.htm", "<html></html>"}}),
+         "TbrDL.exe"},
+        // A folder stands where the updater is to be unpacked.
+        {"an unpacking failure", UpdaterArchive(), "展開できませんでした"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder_ / "TbrDL.exe");
+        if (c.reasonPart == std::string("展開できませんでした")) {
+            fs::create_directories(folder_ / "TbrDL.exe" / "inside");
+        }
+        Publish(c.archive, Sign(c.archive, releaseKey_));
+        const QStringList shown = RunUpdate();
+        ASSERT_EQ(shown.size(), 2);
+        EXPECT_TRUE(shown[1].contains(QString::fromUtf8(c.reasonPart))) << shown[1].toStdString();
+        EXPECT_TRUE(shown[1].contains(QStringLiteral("起動していません")));
+        WaitFor([&] { return !window_->isVisible(); }, 2000);
+        EXPECT_FALSE(window_->isVisible());
+        EXPECT_FALSE(fs::exists(folder_ / "args.txt"));
+    }
 }
 
 TEST_F(UpdateRunTest, NoAnswerForTheArchiveStopsSilently) {

@@ -14,9 +14,9 @@
 #include <string>
 
 #include "app/affiliate.h"
-#include "app/file_io.h"
 #include "app/memo_edit.h"
 #include "app/platform.h"
+#include "io/file_io.h"
 
 namespace tabiro {
 

@@ -15,10 +15,11 @@
 #include <fstream>
 
 #include "app/affiliate.h"
-#include "app/file_io.h"
+#include "app/guarded_application.h"
 #include "app/memo_edit.h"
 #include "app/platform.h"
 #include "app/waits.h"
+#include "io/file_io.h"
 #include "window_fixture.h"
 
 namespace fs = std::filesystem;
@@ -372,7 +373,7 @@ TEST_F(WindowTest, PanelHasEveryControlReadableAndApart) {
 int main(int argc, char** argv) {
     // The window tests never need a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    tabiro::GuardedApplication app(argc, argv);
     tabiro::waits::UseNoWaits();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

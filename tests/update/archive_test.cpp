@@ -8,7 +8,7 @@
 
 #include <fstream>
 
-#include "app/file_io.h"
+#include "io/file_io.h"
 #include "lha_writer.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <thread>
 
-#include "app/file_io.h"
+#include "io/file_io.h"
 #include "test_http_server.h"
 #include "update/download.h"
 #include "update/http_client.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "app/file_io.h"
+#include "io/file_io.h"
 
 extern char** environ;
 

@@ -1,0 +1,36 @@
+#include "app/window_messages.h"
+
+#include <new>
+
+namespace tabiro {
+
+QString BackupFailedMessage(const std::filesystem::path& file, std::error_code why) {
+    return QStringLiteral(
+               "バックアップを書き込めませんでした。\n%1\n理由: %2\n"
+               "テキストはそのまま残っています。")
+        .arg(QString::fromStdString(file.string()), QString::fromLocal8Bit(why.message()));
+}
+
+QString CannotOpenMessage(const QString& path) {
+    return QStringLiteral(
+               "「%1」を開けませんでした。\n"
+               "開くためのプログラムが見つかりません。手動で開いてください。")
+        .arg(path);
+}
+
+QString CommandFailedMessage(const std::exception_ptr& failure) {
+    QString what;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        what = QStringLiteral("メモリが足りません。");
+    } catch (const std::exception& error) {
+        what = QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        what = QStringLiteral("不明なエラーです。");
+    }
+    return QStringLiteral("処理を完了できませんでした。\n%1\nテキストと履歴は実行前のままです。")
+        .arg(what);
+}
+
+}  // namespace tabiro

@@ -1,0 +1,21 @@
+// Messages the window shows about files and the desktop, so each is worded once.
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+namespace tabiro {
+
+// The backup generation could not be written: the text was neither kept nor replaced.
+QString BackupFailedMessage(const std::filesystem::path& file, std::error_code why);
+
+// The desktop could not open a file or folder: names it, so the user can open it by hand.
+QString CannotOpenMessage(const QString& path);
+
+// A command ended with the exception: what happened, and that the text and history are as
+// they were before it.
+QString CommandFailedMessage(const std::exception_ptr& failure);
+
+}  // namespace tabiro
