@@ -14,6 +14,7 @@ packages=(
     minisign  # the tests sign their update fixtures with it
     nkf manpages-ja xxd  # the peers and the corpus the conversions are compared with
     locales  # the tests make a decimal-comma locale from its sources
+    xvfb xauth  # window tests that need an X11 display
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -3,7 +3,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -146,6 +148,26 @@ TEST_F(PanelWindowTest, MiddleButtonCopiesOrReplacesWholeTexts) {
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(Field("txt_SOUSE2"), &press);
     EXPECT_TRUE(Field("txt_SOUSE2")->text().isEmpty());
+}
+
+// X11 desktops paste their primary selection when the middle button is let go; here the middle
+// button gives the clipboard alone. Needs a display with a primary selection (run under Xvfb).
+TEST_F(PanelWindowTest, MiddleButtonNeverAddsThePrimarySelection) {
+    if (!QGuiApplication::clipboard()->supportsSelection()) {
+        GTEST_SKIP() << "no primary selection on this display; the Xvfb run covers it";
+    }
+    TAffiliate& window = Open();
+    QGuiApplication::clipboard()->setText(QStringLiteral("CLIPテキスト"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("PRIMARYテキスト"), QClipboard::Selection);
+    window.Memo()->SetBytes("old");
+    for (QWidget* target :
+         {static_cast<QWidget*>(Field("txt_SOUSE1")), window.Memo()->viewport()}) {
+        platform::OverrideKeyStateForTesting(platform::KeyState{false, false, true});
+        QTest::mouseClick(target, Qt::MiddleButton, Qt::NoModifier, QPoint(5, 5));
+        Hold(false, false);
+    }
+    EXPECT_EQ(Field("txt_SOUSE1")->text(), QStringLiteral("CLIPテキスト"));
+    EXPECT_EQ(window.Memo()->toPlainText(), QStringLiteral("CLIPテキスト"));
 }
 
 TEST_F(PanelWindowTest, PasteAppendsALastLineThenSnapshots) {

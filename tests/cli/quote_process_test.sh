@@ -15,4 +15,19 @@ set +e
 
 stepped=$(printf 'x 1, 2, 3\r\nif (a <= 5)\r\n' | "$filter" step 2)
 [[ "$stepped" == $'x 3, 4, 5\r\nif (a <= 5)\r' ]] || { echo "step gave: $stepped"; exit 1; }
+
+# An output that takes nothing more (a full disk) ends the filter with a message, not a loop.
+err=$(printf 'a\r\n' | timeout 10 "$filter" quote 2>&1 >/dev/full); code=$?
+[[ $code == 1 && "$err" == *"cannot write standard output"* ]] ||
+    { echo "a full output gave exit $code: $err"; exit 1; }
+
+# The masking examples that once kept their numbers readable.
+while IFS='|' read -r text masked; do
+    got=$(printf '%s' "$text" | "$filter" mask --utf8)
+    [[ "$got" == "$masked" ]] || { echo "mask of $text gave: $got"; exit 1; }
+done <<'EXAMPLES'
+taro@example.jp。電話09012345678|**r*@e**m**e.jp。電話***1***5***
+連絡先：taro@example.jp　電話：090-1234-5678|**先**a**@**a**l*.jp　電話：***-***4-**7*
+.@2631002827|.@***1***8**
+EXAMPLES
 echo ok
