@@ -50,7 +50,6 @@ TAffiliate::TAffiliate(const QString& programFolder, QWidget* parent)
       ui_(std::make_unique<Ui::TAffiliate>()),
       programFolder_(WithTrailingSlash(
           programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder)),
-      history_(FsPath(programFolder_ + QStringLiteral("UndoRedo"))),
       backup_(FsPath(programFolder_ + QStringLiteral("Backup"))),
       updatePublicKey_(SettingDefault("UpdatePublicKey")),
       checkMailbox_(std::make_shared<CheckMailbox>(this)) {
@@ -128,7 +127,13 @@ void TAffiliate::ConnectHandlers() {
     connect(ui_->cmd_KU, &QPushButton::clicked, this, &TAffiliate::cmd_KUClick);
     connect(ui_->cmdUndo, &QToolButton::clicked, this, &TAffiliate::cmdUndoClick);
     connect(ui_->cmdRedo, &QToolButton::clicked, this, &TAffiliate::cmdRedoClick);
-    connect(ui_->MemoX, &MemoEdit::enterPressed, this, &TAffiliate::MemoXKeyPress);
+    connect(ui_->MemoX, &MemoEdit::lineBreakTyped, this, &TAffiliate::MemoXLineBreakTyped);
+    connect(ui_->MemoX, &MemoEdit::historyUndoRequested, this, &TAffiliate::cmdUndoClick);
+    connect(ui_->MemoX, &MemoEdit::historyRedoRequested, this, &TAffiliate::cmdRedoClick);
+    ui_->MemoX->SetHistoryCanStep([this](bool ahead) {
+        const bool typed = ui_->MemoX->HasUnrecordedChanges();
+        return ahead ? history_->CanRedo(typed) : history_->CanUndo(typed);
+    });
     connect(ui_->mnuEND, &QAction::triggered, this, &TAffiliate::mnuENDClick);
     connect(ui_->mnuBackup, &QAction::triggered, this, &TAffiliate::mnuBackupClick);
     connect(ui_->mnuReadMe, &QAction::triggered, this, &TAffiliate::mnuReadMeClick);
@@ -173,19 +178,15 @@ void TAffiliate::CentreOnWorkArea() {
 }
 
 void TAffiliate::RestoreHistoryAtStart() {
-    historyFileCount_ = 0;
-    historyPosition_ = 0;
-    if (ShiftAndCtrlHeld()) {
-        const int k = history_.RestorablePosition();
-        if (k >= 1) {
-            if (auto text = history_.LoadSnapshot(k)) {
-                historyPosition_ = k;
-                ui_->MemoX->SetBytes(*text);
-            }
-        }
-        return;
+    // With Shift and Ctrl the text at the last close comes back, its history behind it.
+    history_ =
+        EditHistory::Open(FsPath(programFolder_ + QStringLiteral("UndoRedo")), ShiftAndCtrlHeld());
+    if (const std::optional<std::string>& text = history_->RestoredText()) {
+        ui_->MemoX->SetBytes(*text);
+    } else {
+        ui_->MemoX->clear();
     }
-    ui_->MemoX->clear();
+    ui_->MemoX->MarkRecorded();
 }
 
 void TAffiliate::tmrStartTimer() {
@@ -241,6 +242,9 @@ bool TAffiliate::FormCloseQuery() {
 
 void TAffiliate::FormClose() {
     StopVersionChecks();
+    // The text at close is the last state of the history, for a start with Shift and Ctrl.
+    const cp932::Encoded text = ui_->MemoX->Bytes();
+    history_->Close(text.error ? std::nullopt : std::optional<std::string_view>(text.bytes));
     WriteSettings();
     QFile::remove(programFolder_ + QStringLiteral("Version.htm"));
 }

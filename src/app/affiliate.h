@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/edit_history.h"
 #include "app/history.h"
 #include "app/program_version.h"
 #include "app/settings.h"
@@ -42,7 +43,9 @@ class TAffiliate : public QMainWindow {
 
     const QString& ProgramFolder() const { return programFolder_; }
     const ProgramVersionInfo& Version() const { return version_; }
-    int HistoryPosition() const { return historyPosition_; }
+    int HistoryPosition() const { return history_ ? history_->Position() : 0; }
+    // The folder of this window's history (each running window has its own).
+    std::filesystem::path HistoryFolder() const { return history_ ? history_->Folder() : ""; }
     int SearchPosition() const { return searchPosition_; }
     MemoEdit* Memo() const;
 
@@ -125,12 +128,26 @@ class TAffiliate : public QMainWindow {
 
     // The edit command frame.
     std::optional<std::string> ReadText();  // nullopt after telling the user what cannot be kept
-    void BeginEdit(std::string_view text);
     void WriteBack(std::string_view text);
-    // Reads the text, snapshots it (BeginEdit) and writes the rewritten text back.
+    // Makes the rewritten text, writes it back and records the change; resets the search.
     void RunWholeTextCommand(const std::function<std::string(std::string_view)>& rewrite);
-    // The same without a history snapshot.
+    // The same, keeping the search position.
     void RewriteWholeText(const std::function<std::string(std::string_view)>& rewrite);
+    // Both: nothing changes when the rewrite fails.
+    void ApplyRewrite(const std::function<std::string(std::string_view)>& rewrite,
+                      bool resetSearch);
+    // The same on the text as already read.
+    void ApplyRewrite(std::string_view text,
+                      const std::function<std::string(std::string_view)>& rewrite,
+                      bool resetSearch);
+    // Runs a change the text area makes itself (an insertion, a paste, clearing) and records it
+    // as one step of the history; resets the search. False when the text cannot be read.
+    bool RecordInPlaceChange(const std::function<void()>& change);
+    // The history takes the change from `before` to `after`; the text area's own undo starts
+    // afresh from here.
+    void RecordChange(std::string_view before, std::string_view after);
+    void MemoXLineBreakTyped();
+    void UpdateHistoryButtons();
     // The input check: an empty field shows the message and blinks; false then.
     bool RequireField(QLineEdit* field, const QString& message);
     // A field's text as Shift_JIS, escapes expanded when asked; nullopt after a message.
@@ -142,7 +159,6 @@ class TAffiliate : public QMainWindow {
     void CutAroundWord(CutAroundWordFunction cut);
     void ConnectLineCommands();
     void InsertAtCaret(std::string_view text);
-    void MemoXKeyPress();
     bool SavePreservation();  // false when the text could not be kept
     void ConnectPanel();
     void ConnectPhrases();
@@ -151,7 +167,8 @@ class TAffiliate : public QMainWindow {
     void UrlFieldCommand(std::string (*convert)(std::string_view));
     void ConvertEucJp(JapaneseEncoding refusedGuess, const QString& refusal,
                       std::string (*convert)(std::string_view));
-    void InsertPhrase(std::string text, bool takeSnapshot);
+    // Inserts at the caret (with CR LF when chkCRLF is checked), as one step of the history.
+    void InsertPhrase(std::string text);
     void MiddleButtonPress(QWidget* control);
 
     // Settings: kept in memory until the settings file is written.
@@ -173,10 +190,8 @@ class TAffiliate : public QMainWindow {
     std::unique_ptr<Ui::TAffiliate> ui_;
     QString programFolder_;
     ProgramVersionInfo version_;
-    HistoryStore history_;
+    std::optional<EditHistory> history_;  // taken in FormCreate
     BackupRotation backup_;
-    int historyPosition_ = 0;
-    int historyFileCount_ = 0;
     int searchPosition_ = 0;
     int panelTickCounter_ = 0;
     std::string readMeFlag_;

@@ -1,5 +1,6 @@
-// The frame every editing command runs in: reading the text, the history snapshot, the
-// write-back, and the history buttons.
+// The frame every editing command runs in: reading the text, the write-back, the history of
+// changes and the history buttons.
+#include <QAbstractButton>
 #include <QTextCursor>
 
 #include "app/affiliate.h"
@@ -21,53 +22,88 @@ std::optional<std::string> TAffiliate::ReadText() {
     return std::move(encoded.bytes);
 }
 
-void TAffiliate::BeginEdit(std::string_view text) {
-    ++historyPosition_;
-    history_.WriteSnapshot(historyPosition_, text);
-    searchPosition_ = 0;
-}
-
 void TAffiliate::WriteBack(std::string_view text) { ui_->MemoX->SetBytes(text); }
 
-void TAffiliate::RunWholeTextCommand(const std::function<std::string(std::string_view)>& rewrite) {
-    const std::optional<std::string> text = ReadText();
-    if (!text) return;
-    // The result is made before the history moves, so a command that fails (out of memory on
-    // a huge text, say) leaves both as they were.
+void TAffiliate::RecordChange(std::string_view before, std::string_view after) {
+    history_->RecordChange(before, after);
+    ui_->MemoX->MarkRecorded();
+}
+
+void TAffiliate::ApplyRewrite(const std::function<std::string(std::string_view)>& rewrite,
+                              bool resetSearch) {
+    if (const std::optional<std::string> text = ReadText())
+        ApplyRewrite(*text, rewrite, resetSearch);
+}
+
+void TAffiliate::ApplyRewrite(std::string_view text,
+                              const std::function<std::string(std::string_view)>& rewrite,
+                              bool resetSearch) {
+    // The result is made before anything changes, so a command that fails (out of memory on
+    // a huge text, say) leaves the text and the history as they were.
     std::string result;
     try {
-        result = rewrite(*text);
+        result = rewrite(text);
         if (resultCheckForTesting_) resultCheckForTesting_(result);
     } catch (...) {
         platform::ShowMessage(this, CommandFailedMessage(std::current_exception()));
         return;
     }
-    BeginEdit(*text);
     WriteBack(result);
+    RecordChange(text, result);
+    if (resetSearch) searchPosition_ = 0;
+}
+
+void TAffiliate::RunWholeTextCommand(const std::function<std::string(std::string_view)>& rewrite) {
+    ApplyRewrite(rewrite, true);
+}
+
+void TAffiliate::RewriteWholeText(const std::function<std::string(std::string_view)>& rewrite) {
+    ApplyRewrite(rewrite, false);
+}
+
+bool TAffiliate::RecordInPlaceChange(const std::function<void()>& change) {
+    const std::optional<std::string> before = ReadText();
+    if (!before) return false;
+    change();
+    const std::optional<std::string> after = ReadText();
+    if (!after) return false;
+    RecordChange(*before, *after);
+    searchPosition_ = 0;
+    return true;
 }
 
 void TAffiliate::InsertAtCaret(std::string_view text) { ui_->MemoX->InsertAtCaret(text); }
 
-void TAffiliate::MemoXKeyPress() {
-    // Taken before the line break goes in, so CR LF is added at the end whatever the caret.
+void TAffiliate::MemoXLineBreakTyped() {
+    // The typing up to the line break and the break itself are one step.
     const std::optional<std::string> text = ReadText();
     if (!text) return;
-    ++historyPosition_;
-    history_.WriteSnapshot(historyPosition_, *text + "\r\n");
+    history_->RecordTyping(*text);
+    ui_->MemoX->MarkRecorded();
 }
 
 void TAffiliate::cmdUndoClick() {
-    const HistoryStep step = UndoStep(history_, historyPosition_);
-    historyPosition_ = step.position;
-    if (step.text) WriteBack(*step.text);
-    if (step.disableUndo) ui_->cmdUndo->setEnabled(false);
+    const std::optional<std::string> current = ReadText();
+    if (!current) return;
+    if (const std::optional<std::string> text = history_->Undo(*current)) WriteBack(*text);
+    // The text is a state now, shown or kept; with no history yet the typing stays the text
+    // area's own to undo.
+    if (history_->Position() >= 1) ui_->MemoX->MarkRecorded();
+    UpdateHistoryButtons();
 }
 
 void TAffiliate::cmdRedoClick() {
-    const HistoryStep step = RedoStep(history_, historyPosition_);
-    historyPosition_ = step.position;
-    if (step.text) WriteBack(*step.text);
-    if (step.disableRedo) ui_->cmdRedo->setEnabled(false);
+    const std::optional<std::string> current = ReadText();
+    if (!current) return;
+    if (const std::optional<std::string> text = history_->Redo(*current)) WriteBack(*text);
+    if (history_->Position() >= 1) ui_->MemoX->MarkRecorded();
+    UpdateHistoryButtons();
+}
+
+void TAffiliate::UpdateHistoryButtons() {
+    const bool typed = ui_->MemoX->HasUnrecordedChanges();
+    ui_->cmdUndo->setEnabled(history_->CanUndo(typed));
+    ui_->cmdRedo->setEnabled(history_->CanRedo(typed));
 }
 
 bool TAffiliate::SavePreservation() {

@@ -24,10 +24,4 @@ std::optional<std::string> TAffiliate::FieldBytes(const QLineEdit* field, bool e
     return escapes ? ExpandEscapes(encoded.bytes) : std::move(encoded.bytes);
 }
 
-void TAffiliate::RewriteWholeText(const std::function<std::string(std::string_view)>& rewrite) {
-    const std::optional<std::string> text = ReadText();
-    if (!text) return;
-    WriteBack(rewrite(*text));
-}
-
 }  // namespace tabiro

@@ -61,9 +61,7 @@ void TAffiliate::ConvertEucJp(JapaneseEncoding refusedGuess, const QString& refu
         platform::ShowMessage(this, refusal);
         return;
     }
-    std::string result = convert(*text);
-    BeginEdit(*text);
-    WriteBack(result);
+    ApplyRewrite(*text, convert, true);
 }
 
 void TAffiliate::cmdToEUCJPClick() {

@@ -1,5 +1,5 @@
-// The edit history on disk: numbered snapshots "Un<n>.txt" that undo and redo step through, and
-// the ten "Preservation<g>.txt" backup generations. No widgets here; the window binds them.
+// The files of the history: numbered snapshots "Un<n>.txt" that undo and redo step through
+// (EditHistory keeps the position), and the ten "Preservation<g>.txt" backup generations.
 #pragma once
 
 #include <filesystem>
@@ -15,15 +15,13 @@ class HistoryStore {
   public:
     explicit HistoryStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
+    const std::filesystem::path& Folder() const { return folder_; }
     std::filesystem::path SnapshotPath(int n) const;
 
     // Writes snapshot n, then deletes the run of snapshots after it and the one after that run.
-    // Failures are silent: the command goes on.
-    void WriteSnapshot(int n, std::string_view text) const;
+    // False when it could not be written: then nothing changed.
+    bool WriteSnapshot(int n, std::string_view text) const;
     std::optional<std::string> LoadSnapshot(int n) const;
-
-    // Files (not folders) in the history folder whose name ends exactly in ".txt".
-    int CountHistoryFiles() const;
 
     // The largest k such that snapshots 1 to k all exist; 0 when snapshot 1 is missing.
     int RestorablePosition() const;
@@ -32,23 +30,6 @@ class HistoryStore {
     bool SnapshotExists(int n) const;
     std::filesystem::path folder_;
 };
-
-// What an undo or redo click does to the position and the text area.
-struct HistoryStep {
-    int position = 0;
-    std::optional<std::string> text;  // the new content of the text area, if it changes
-    bool disableUndo = false;
-    bool disableRedo = false;
-};
-
-HistoryStep UndoStep(const HistoryStore& store, int position);
-HistoryStep RedoStep(const HistoryStore& store, int position);
-
-struct HistoryButtonStates {
-    bool undo = false;
-    bool redo = false;
-};
-HistoryButtonStates HistoryButtons(int position, int fileCount);
 
 // The ten backup generations, 0 the newest.
 class BackupRotation {

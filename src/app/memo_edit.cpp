@@ -1,13 +1,16 @@
 #include "app/memo_edit.h"
 
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <memory>
 
 namespace tabiro {
 
@@ -78,16 +81,69 @@ void MemoEdit::InsertAtCaret(std::string_view bytes) {
     ensureCursorVisible();
 }
 
+void MemoEdit::MarkRecorded() {
+    document()->clearUndoRedoStacks();
+    document()->setModified(false);
+}
+
+bool MemoEdit::HasUnrecordedChanges() const { return document()->isModified(); }
+
+namespace {
+
+bool IsRedoKey(const QKeyEvent* event) {
+    const auto mods = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+    return event->matches(QKeySequence::Redo) ||
+           (event->key() == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier)) ||
+           (event->key() == Qt::Key_Y && mods == Qt::ControlModifier);
+}
+
+}  // namespace
+
 void MemoEdit::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        emit enterPressed();
         // Every Enter makes a CR LF line break, also with Shift (which would otherwise insert a
         // line separator inside the paragraph).
         QKeyEvent plain(event->type(), event->key(), Qt::NoModifier, QStringLiteral("\r"));
         QPlainTextEdit::keyPressEvent(&plain);
+        emit lineBreakTyped();
+        return;
+    }
+    // The text area's own undo covers the typing since the last recorded state; past it, the
+    // same keys go on through the history.
+    if (IsRedoKey(event)) {
+        if (document()->isRedoAvailable()) {
+            redo();
+        } else {
+            emit historyRedoRequested();
+        }
+        return;
+    }
+    if (event->matches(QKeySequence::Undo)) {
+        if (document()->isUndoAvailable()) {
+            undo();
+        } else {
+            emit historyUndoRequested();
+        }
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void MemoEdit::contextMenuEvent(QContextMenuEvent* event) {
+    std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    const auto reroute = [&](const char* name, bool ownStep, bool ahead, void (MemoEdit::*own)(),
+                             void (MemoEdit::*history)()) {
+        QAction* action = menu->findChild<QAction*>(QString::fromLatin1(name));
+        if (action == nullptr) return;
+        action->disconnect();
+        action->setEnabled(ownStep || (historyCanStep_ && historyCanStep_(ahead)));
+        connect(action, &QAction::triggered, this, ownStep ? own : history);
+    };
+    reroute("edit-undo", document()->isUndoAvailable(), false, &MemoEdit::undo,
+            &MemoEdit::historyUndoRequested);
+    reroute("edit-redo", document()->isRedoAvailable(), true, &MemoEdit::redo,
+            &MemoEdit::historyRedoRequested);
+    menu->exec(event->globalPos());
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -49,12 +50,27 @@ class MemoEdit : public QPlainTextEdit {
     // document's own counts instead of converting the text.
     QString CharCountCaption(bool escapes) const;
 
+    // The text as it stands is in the history: typing from here on is the text area's own to
+    // undo, until the next recorded state.
+    void MarkRecorded();
+    // Whether the text may have changed since it was last recorded.
+    bool HasUnrecordedChanges() const;
+    // Tells whether the history can step back (false) or ahead (true), for the context menu.
+    void SetHistoryCanStep(std::function<bool(bool ahead)> canStep) {
+        historyCanStep_ = std::move(canStep);
+    }
+
   signals:
-    // The Enter key, before the line break goes into the text.
-    void enterPressed();
+    // The Enter key, after its line break went into the text.
+    void lineBreakTyped();
+    // Undo or redo asked for (keys or context menu) when the text area has no typing of its
+    // own left to undo or redo: the window's history goes on from there.
+    void historyUndoRequested();
+    void historyRedoRequested();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     // File drops belong to the window; text drops stay here.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -64,6 +80,7 @@ class MemoEdit : public QPlainTextEdit {
   private:
     QString RawText() const;
 
+    std::function<bool(bool ahead)> historyCanStep_;
     mutable qsizetype escapeCount_ = 0;
     mutable bool escapeCountValid_ = false;
 };

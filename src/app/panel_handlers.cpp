@@ -118,8 +118,7 @@ void TAffiliate::MiddleButtonPress(QWidget* control) {
     if (field != nullptr) {
         field->setText(clip);  // as it is, line breaks included
     } else {
-        // The whole document, without a snapshot.
-        ui_->MemoX->SetPlainTextFromOutside(clip);
+        RecordInPlaceChange([&] { ui_->MemoX->SetPlainTextFromOutside(clip); });
     }
 }
 
@@ -151,10 +150,7 @@ void TAffiliate::tmrEventCheckTimer() {
 
     ApplyEmoticonSet();
 
-    historyFileCount_ = history_.CountHistoryFiles();
-    const HistoryButtonStates states = HistoryButtons(historyPosition_, historyFileCount_);
-    ui_->cmdUndo->setEnabled(states.undo);
-    ui_->cmdRedo->setEnabled(states.redo);
+    UpdateHistoryButtons();
 
     const cp932::Encoded colourText = cp932::Encode(AsU16(ui_->txtGetColor->text()));
     if (colourText.error) return;
@@ -167,18 +163,17 @@ void TAffiliate::tmrEventCheckTimer() {
 void TAffiliate::cmd_CopyClick() { platform::SetClipboardText(ui_->MemoX->PlainText()); }
 
 void TAffiliate::cmd_PestClick() {
-    if (!CtrlHeld()) {
-        ui_->MemoX->AppendAsLastLine(platform::ClipboardText());
-    } else if (ShiftHeld()) {
-        ui_->MemoX->clear();
-    }
-    // The snapshot holds the text after the paste or clearing.
-    if (const std::optional<std::string> text = ReadText()) BeginEdit(*text);
+    RecordInPlaceChange([this] {
+        if (!CtrlHeld()) {
+            ui_->MemoX->AppendAsLastLine(platform::ClipboardText());
+        } else if (ShiftHeld()) {
+            ui_->MemoX->clear();
+        }
+    });
 }
 
 void TAffiliate::cmd_ClearClick() {
-    ui_->MemoX->clear();
-    BeginEdit("");
+    RecordInPlaceChange([this] { ui_->MemoX->clear(); });
 }
 
 void TAffiliate::BitBtn1Click() {
@@ -221,7 +216,7 @@ void TAffiliate::FormDropFiles(const QStringList& paths) {
     // The text it replaces goes into the backup rotation first; if it cannot be kept there,
     // nothing is replaced.
     if (!SavePreservation()) return;
-    ui_->MemoX->SetBytes(ToCrLf(*bytes));
+    RecordInPlaceChange([&] { ui_->MemoX->SetBytes(ToCrLf(*bytes)); });
     const auto& timing = waits::Current();
     platform::Blink(Qt::yellow, ui_->MemoX, 1, timing.dropBlinkOnMs, timing.dropBlinkOffMs);
 }

@@ -33,26 +33,21 @@ void TAffiliate::ConnectPhrases() {
     connect(ui_->cmbSize->lineEdit(), &QLineEdit::textEdited, this, &TAffiliate::cmbSizeChange);
 }
 
-void TAffiliate::InsertPhrase(std::string text, bool takeSnapshot) {
-    if (takeSnapshot) {
-        const std::optional<std::string> current = ReadText();
-        if (!current) return;
-        BeginEdit(*current);
-    }
+void TAffiliate::InsertPhrase(std::string text) {
     if (ui_->chkCRLF->isChecked()) text += "\r\n";
-    InsertAtCaret(text);
+    RecordInPlaceChange([&] { InsertAtCaret(text); });
 }
 
 void TAffiliate::PhraseClick(std::size_t row) {
     const PhraseRow& phrase = PhraseRows()[row];
     const bool shift = platform::ShiftHeld();
     const bool ctrl = platform::CtrlHeld();
-    InsertPhrase(PhraseForKeys(phrase, shift, ctrl), phrase.beginEdit);
+    InsertPhrase(PhraseForKeys(phrase, shift, ctrl));
 }
 
 void TAffiliate::EmoticonClick(int slot) {
     // The caption as last refreshed, whatever keys are held now.
-    InsertPhrase(emoticonSlots_[static_cast<std::size_t>(slot)], true);
+    InsertPhrase(emoticonSlots_[static_cast<std::size_t>(slot)]);
 }
 
 void TAffiliate::ApplyEmoticonSet() {
@@ -69,9 +64,7 @@ void TAffiliate::ApplyEmoticonSet() {
     }
 }
 
-void TAffiliate::cmdAisatuClick() {
-    InsertPhrase(GreetingForHour(QTime::currentTime().hour()), true);
-}
+void TAffiliate::cmdAisatuClick() { InsertPhrase(GreetingForHour(QTime::currentTime().hour())); }
 
 void TAffiliate::cmbSizeChange() {
     const int size = ValInt(ui_->cmbSize->currentText().toStdString());

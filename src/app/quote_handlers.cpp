@@ -14,12 +14,9 @@ void TAffiliate::cmd_ADDClick() {
 void TAffiliate::cmd_DELClick() { RunWholeTextCommand(UnquoteLines); }
 
 void TAffiliate::cmd_KUClick() {
-    const std::optional<std::string> text = ReadText();
-    if (!text) return;
-    BeginEdit(*text);
     const bool shift = platform::ShiftHeld();
     const bool ctrl = platform::CtrlHeld();
-    InsertAtCaret(QuoteMarkForKeys(shift, ctrl));
+    RecordInPlaceChange([&] { InsertAtCaret(QuoteMarkForKeys(shift, ctrl)); });
 }
 
 }  // namespace tabiro

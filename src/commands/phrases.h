@@ -12,7 +12,6 @@ struct PhraseRow {
     std::string_view button;                   // the button's name
     std::string_view caption;                  // UTF-8
     std::array<std::string_view, 3> wordings;  // plain, Shift, Ctrl (UTF-8)
-    bool beginEdit;                            // whether a click takes a history snapshot first
 };
 
 std::span<const PhraseRow> PhraseRows();

@@ -11,7 +11,7 @@ namespace {
 
 using ExtractionWindowTest = WindowFixture;
 
-TEST_F(ExtractionWindowTest, WholeTextCommandsTakeASnapshotFirst) {
+TEST_F(ExtractionWindowTest, WholeTextCommandsAreStepsOfTheHistory) {
     TAffiliate& window = Open();
     const std::string mail = "From: taro@example.jp\r\nTo: hanako@example.jp\r\n";
     window.Memo()->SetBytes(mail);
@@ -21,7 +21,9 @@ TEST_F(ExtractionWindowTest, WholeTextCommandsTakeASnapshotFirst) {
     Click("cmdToBase64");
     Click("cmdFromBase64");
     EXPECT_EQ(MemoBytes(), "taro@example.jp;hanako@example.jp;");
-    EXPECT_EQ(window.HistoryPosition(), 3);
+    EXPECT_EQ(window.HistoryPosition(), 4);
+    Click("cmdUndo");  // the Base64 form
+    EXPECT_EQ(MemoBytes(), "dGFyb0BleGFtcGxlLmpwO2hhbmFrb0BleGFtcGxlLmpwOw==");
 }
 
 TEST_F(ExtractionWindowTest, HalfWidthFollowsTheSelectionAndShift) {
@@ -34,7 +36,7 @@ TEST_F(ExtractionWindowTest, HalfWidthFollowsTheSelectionAndShift) {
     Hold(true, false);
     Click("cmdZenHan");
     EXPECT_EQ(MemoBytes(), "[DVDISO] AABBCC.iso");
-    EXPECT_EQ(window.HistoryPosition(), 2);
+    EXPECT_EQ(window.HistoryPosition(), 3);
 }
 
 TEST_F(ExtractionWindowTest, EucJpCommandsRefuseWhatIsAlreadyConverted) {
@@ -45,13 +47,15 @@ TEST_F(ExtractionWindowTest, EucJpCommandsRefuseWhatIsAlreadyConverted) {
     Click("cmdToEUCJP");
     EXPECT_EQ(platform::TakeShownMessagesForTesting(),
               QStringList{QStringLiteral("既に内容はEUC-JPです")});
-    EXPECT_EQ(window.HistoryPosition(), 1);
+    EXPECT_EQ(window.HistoryPosition(), 2);
     Click("cmdFromEUCJP");
     EXPECT_EQ(MemoBytes(), "a\x82\xA0");
     Click("cmdFromEUCJP");
     EXPECT_EQ(platform::TakeShownMessagesForTesting(),
               QStringList{QStringLiteral("既に内容はShift_JISです")});
-    EXPECT_EQ(window.HistoryPosition(), 2);
+    EXPECT_EQ(window.HistoryPosition(), 3);
+    Click("cmdUndo");
+    EXPECT_EQ(MemoBytes(), "a\xA4\xA2");
 }
 
 TEST_F(ExtractionWindowTest, UrlFieldConvertsIntoItselfAndTheClipboard) {

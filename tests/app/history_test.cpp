@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <memory>
 
+#include "app/edit_history.h"
 #include "io/file_io.h"
 
 namespace fs = std::filesystem;
@@ -34,30 +37,6 @@ class ScratchFolder : public ::testing::Test {
 
 using HistoryStoreTest = ScratchFolder;
 
-TEST_F(HistoryStoreTest, FollowsTheDocumentedSequence) {
-    HistoryStore store(root_);
-    int position = 0;
-    // Command A on T0 gives T1, command B gives T2: each snapshot holds the text before.
-    store.WriteSnapshot(++position, "T0");
-    store.WriteSnapshot(++position, "T1");
-    EXPECT_EQ(store.CountHistoryFiles(), 2);
-
-    HistoryStep step = UndoStep(store, position);
-    EXPECT_EQ(step.position, 1);
-    EXPECT_EQ(step.text, "T0");
-    step = RedoStep(store, step.position);
-    EXPECT_EQ(step.position, 2);
-    EXPECT_EQ(step.text, "T1");
-    step = RedoStep(store, step.position);
-    EXPECT_EQ(step.position, 2);
-    EXPECT_FALSE(step.text.has_value());
-    EXPECT_TRUE(step.disableRedo);
-    step = UndoStep(store, UndoStep(store, step.position).position);
-    EXPECT_EQ(step.position, 0);
-    EXPECT_EQ(step.text, "");
-    EXPECT_TRUE(step.disableUndo);
-}
-
 TEST_F(HistoryStoreTest, PrunesTheRunAfterTheSnapshotAndOneMore) {
     HistoryStore store(root_);
     for (int n = 1; n <= 10; ++n) {
@@ -77,16 +56,6 @@ TEST_F(HistoryStoreTest, KeepsAnEmptyTextAsAnEmptyFile) {
     EXPECT_FALSE(store.LoadSnapshot(2).has_value());
 }
 
-TEST_F(HistoryStoreTest, CountsFilesEndingInDotTxtOnly) {
-    HistoryStore store(root_);
-    Put("Un1.txt", "a");
-    Put("notes.txt", "b");
-    Put("UPPER.TXT", "c");
-    fs::create_directory(root_ / "folder.txt");
-    EXPECT_EQ(store.CountHistoryFiles(), 2);
-    EXPECT_EQ(HistoryStore(root_ / "missing").CountHistoryFiles(), 0);
-}
-
 TEST_F(HistoryStoreTest, RestoresUpToTheFirstGap) {
     HistoryStore store(root_);
     EXPECT_EQ(store.RestorablePosition(), 0);
@@ -94,18 +63,192 @@ TEST_F(HistoryStoreTest, RestoresUpToTheFirstGap) {
     EXPECT_EQ(store.RestorablePosition(), 3);
 }
 
-TEST(HistoryButtons, FollowPositionAndFileCount) {
-    struct Case {
-        int position, files;
-        bool undo, redo;
-    };
-    const Case cases[] = {{0, 0, false, false}, {1, 0, false, false}, {1, 1, true, false},
-                          {2, 0, true, false},  {1, 3, true, true},   {3, 3, true, false}};
-    for (const Case& c : cases) {
-        HistoryButtonStates states = HistoryButtons(c.position, c.files);
-        EXPECT_EQ(states.undo, c.undo) << c.position << "/" << c.files;
-        EXPECT_EQ(states.redo, c.redo) << c.position << "/" << c.files;
+// A window's text area and history, driven as the window drives them.
+struct Session {
+    Session(const fs::path& root, bool restore) : history(EditHistory::Open(root, restore)) {
+        text = history.RestoredText().value_or("");
     }
+    void Command(const std::string& result) {
+        const std::string before = text;
+        text = result;
+        history.RecordChange(before, text);
+    }
+    void Type(const std::string& typed) { text += typed; }
+    void Enter() {
+        text += "\r\n";
+        history.RecordTyping(text);
+    }
+    void Undo() { text = history.Undo(text).value_or(text); }
+    void Redo() { text = history.Redo(text).value_or(text); }
+
+    EditHistory history;
+    std::string text;
+};
+
+using EditHistoryTest = ScratchFolder;
+
+TEST_F(EditHistoryTest, StepsOneChangeAtATimeThroughEveryState) {
+    auto session = std::make_unique<Session>(root_, false);
+    struct Step {
+        const char* what;
+        std::function<void(Session&)> act;
+        const char* text;  // shown afterwards
+        int position;
+        bool canUndo, canRedo;
+    };
+    const Step steps[] = {
+        {"nothing yet", [](Session&) {}, "", 0, false, false},
+        {"undo with no history", [](Session& s) { s.Undo(); }, "", 0, false, false},
+        {"paste", [](Session& s) { s.Type("mail"); }, "mail", 0, false, false},
+        {"command A", [](Session& s) { s.Command("> mail"); }, "> mail", 2, true, false},
+        {"command B", [](Session& s) { s.Command("> > mail"); }, "> > mail", 3, true, false},
+        {"undo", [](Session& s) { s.Undo(); }, "> mail", 2, true, true},
+        {"undo", [](Session& s) { s.Undo(); }, "mail", 1, false, true},
+        {"undo at the oldest", [](Session& s) { s.Undo(); }, "mail", 1, false, true},
+        {"redo", [](Session& s) { s.Redo(); }, "> mail", 2, true, true},
+        {"redo", [](Session& s) { s.Redo(); }, "> > mail", 3, true, false},
+        {"redo at the newest", [](Session& s) { s.Redo(); }, "> > mail", 3, true, false},
+        {"undo", [](Session& s) { s.Undo(); }, "> mail", 2, true, true},
+        {"a command after an undo drops what was ahead", [](Session& s) { s.Command("mail!"); },
+         "mail!", 3, true, false},
+        {"clear all", [](Session& s) { s.Command(""); }, "", 4, true, false},
+        {"undo the clearing", [](Session& s) { s.Undo(); }, "mail!", 3, true, true},
+        {"typing, then a dropped file",
+         [](Session& s) {
+             s.Type(" typed");
+             s.Command("dropped file");
+         },
+         "dropped file", 5, true, false},
+        {"undo keeps the typing as its own step", [](Session& s) { s.Undo(); }, "mail! typed", 4,
+         true, true},
+        {"typing and Enter",
+         [](Session& s) {
+             s.Type("x");
+             s.Enter();
+         },
+         "mail! typedx\r\n", 5, true, false},
+        {"undo of the line", [](Session& s) { s.Undo(); }, "mail! typed", 4, true, true},
+        {"typing, then undo: the typing can be redone",
+         [](Session& s) {
+             s.Type("?");
+             s.Undo();
+         },
+         "mail! typed", 4, true, true},
+        {"redo brings the typing back", [](Session& s) { s.Redo(); }, "mail! typed?", 5, true,
+         false},
+    };
+    for (const Step& step : steps) {
+        step.act(*session);
+        EXPECT_EQ(session->text, step.text) << step.what;
+        EXPECT_EQ(session->history.Position(), step.position) << step.what;
+        EXPECT_EQ(session->history.CanUndo(false), step.canUndo) << step.what;
+        EXPECT_EQ(session->history.CanRedo(false), step.canRedo) << step.what;
+    }
+    // Each state is written once: the snapshot files are the states in order.
+    EXPECT_EQ(Read("Un1.txt"), "mail");
+    EXPECT_EQ(Read("Un2.txt"), "> mail");
+    EXPECT_EQ(Read("Un5.txt"), "mail! typed?");
+    EXPECT_FALSE(Has("Un6.txt"));
+}
+
+TEST_F(EditHistoryTest, TheTextAtCloseComesBackWithItsHistory) {
+    {
+        Session first(root_, false);
+        first.Type("draft");
+        first.Command("> draft");
+        first.Type(" and more");  // never recorded until the close
+        first.history.Close(first.text);
+    }
+    {
+        Session plain(root_, false);  // without Shift and Ctrl: an empty start, no history
+        EXPECT_EQ(plain.text, "");
+        EXPECT_EQ(plain.history.Position(), 0);
+        EXPECT_FALSE(plain.history.CanRedo(false));
+    }  // closed without Close, as after a crash: nothing of it was recorded
+    {
+        Session restored(root_, true);
+        EXPECT_EQ(restored.text, "> draft and more");
+        restored.Undo();
+        EXPECT_EQ(restored.text, "> draft");
+        restored.Undo();
+        EXPECT_EQ(restored.text, "draft");
+        restored.Undo();
+        restored.history.Close(restored.text);  // closed standing on an older state
+    }
+    Session again(root_, true);
+    EXPECT_EQ(again.text, "draft");
+    again.Redo();
+    EXPECT_EQ(again.text, "> draft");
+}
+
+TEST_F(EditHistoryTest, AfterACrashTheLatestStateComesBack) {
+    {
+        Session crashed(root_, false);
+        crashed.Type("a");
+        crashed.Command("b");
+        crashed.Undo();
+        crashed.Type("typing that is lost");
+    }
+    Session restored(root_, true);
+    EXPECT_EQ(restored.text, "b");
+    EXPECT_EQ(restored.history.Position(), 2);
+}
+
+TEST_F(EditHistoryTest, MissingAndDamagedSnapshots) {
+    auto owned = std::make_unique<Session>(root_, false);
+    Session& session = *owned;
+    session.Type("one");
+    session.Command("two");
+    session.Command("three");
+    fs::remove(root_ / "Un2.txt");
+    session.Undo();  // the state before is gone: nothing changes
+    EXPECT_EQ(session.text, "three");
+    EXPECT_EQ(session.history.Position(), 3);
+    Put("Un2.txt", "tw");  // a truncated file is shown as it is
+    session.Undo();
+    EXPECT_EQ(session.text, "tw");
+    fs::remove(root_ / "Un3.txt");
+    session.Redo();
+    EXPECT_EQ(session.text, "tw");
+    EXPECT_EQ(session.history.Position(), 2);
+
+    // A folder of snapshots without a recorded close restores up to the first gap.
+    session.history.Close(session.text);
+    owned.reset();
+    fs::remove(root_ / "Position");
+    Session restored(root_, true);
+    EXPECT_EQ(restored.text, "tw");
+    EXPECT_EQ(restored.history.Position(), 2);
+}
+
+TEST_F(EditHistoryTest, TwoWindowsKeepHistoriesOfTheirOwn) {
+    auto first = std::make_unique<Session>(root_, false);
+    auto second = std::make_unique<Session>(root_, false);
+    EXPECT_EQ(first->history.Folder(), root_);
+    EXPECT_NE(second->history.Folder(), root_);
+    first->Type("first mail");
+    first->Command("> first mail");
+    second->Type("second mail");
+    second->Command("> second mail");
+    first->Undo();
+    EXPECT_EQ(first->text, "first mail");
+    second->Undo();
+    EXPECT_EQ(second->text, "second mail");
+    second->Redo();
+
+    first->history.Close(first->text);
+    first.reset();
+    second->history.Close(second->text);  // closes last
+    second.reset();
+    Session restored(root_, true);
+    EXPECT_EQ(restored.text, "> second mail");
+    restored.Undo();
+    EXPECT_EQ(restored.text, "second mail");
+
+    // While the restored window runs, a second start takes a folder of its own.
+    Session other(root_, true);
+    EXPECT_NE(other.history.Folder(), restored.history.Folder());
+    EXPECT_EQ(other.text, "");
 }
 
 using BackupRotationTest = ScratchFolder;

@@ -19,15 +19,16 @@ namespace {
 
 using LineCommandsWindowTest = WindowFixture;
 
-TEST_F(LineCommandsWindowTest, IndentWithShiftTakesNoSnapshot) {
+TEST_F(LineCommandsWindowTest, IndentWithShiftIsAStepOfTheHistory) {
     TAffiliate& window = Open();
     window.Memo()->SetBytes("a\r\nb\r\nc");
     window.Memo()->SelectBytes("a\r\nb\r\nc", 3, 1);
     Hold(true, false);
     Click("cmdPTAB");
     EXPECT_EQ(MemoBytes(), "a\r\n    b\r\nc\r\n");
-    EXPECT_EQ(window.HistoryPosition(), 0);
-    EXPECT_FALSE(Snapshot(1).has_value());
+    EXPECT_EQ(window.HistoryPosition(), 2);
+    EXPECT_EQ(Snapshot(1), "a\r\nb\r\nc");
+    EXPECT_EQ(Snapshot(2), "a\r\n    b\r\nc\r\n");
 }
 
 TEST_F(LineCommandsWindowTest, ReplacementRowSnapshotsAfterTheInputCheck) {
@@ -66,8 +67,8 @@ TEST_F(LineCommandsWindowTest, LineDeletionReadsShiftAndCtrl) {
     EXPECT_EQ(MemoBytes(), "Hello world\r\nx\r\n");
     Hold(true, true);
     Click("cmd_DelGyoIzen");
-    EXPECT_EQ(MemoBytes(), "\r\nx\r\n");  // emptied but kept: it held the word
-    EXPECT_EQ(window.HistoryPosition(), 2);
+    EXPECT_EQ(MemoBytes(), "\r\nx\r\n");     // emptied but kept: it held the word
+    EXPECT_EQ(window.HistoryPosition(), 3);  // the text before, then each result
 }
 
 TEST_F(LineCommandsWindowTest, ConditionalReplacementChecksConditionFirst) {
@@ -83,7 +84,7 @@ TEST_F(LineCommandsWindowTest, ConditionalReplacementChecksConditionFirst) {
     Hold(true, false);
     Click("cmd_CdChange");
     EXPECT_EQ(MemoBytes(), "A1\r\nB2\r\n");
-    EXPECT_EQ(window.HistoryPosition(), 1);
+    EXPECT_EQ(window.HistoryPosition(), 2);
 }
 
 TEST_F(LineCommandsWindowTest, SearchWalksThroughOccurrencesAndTurnsYellow) {
@@ -127,7 +128,7 @@ TEST_F(LineCommandsWindowTest, CountAndStepShowTheirMessages) {
     Click("cmdCountDw");
     EXPECT_EQ(platform::TakeShownMessagesForTesting(),
               QStringList{QStringLiteral("デクリメント文字が有りません！")});
-    EXPECT_EQ(window.HistoryPosition(), 0);
+    EXPECT_EQ(window.HistoryPosition(), 2);  // the step, and the text before it
 }
 
 TEST_F(LineCommandsWindowTest, SettingsSurviveARestart) {

@@ -88,25 +88,30 @@ TEST_F(PanelWindowTest, EmoticonButtonsInsertTheirLastRefreshedCaption) {
         expected += text;
         EXPECT_EQ(MemoBytes(), expected);
     }
-    EXPECT_EQ(window.HistoryPosition(), 4);
+    EXPECT_EQ(window.HistoryPosition(), 5);  // the empty start, then each insertion
 }
 
-TEST_F(PanelWindowTest, PhrasesFollowKeysAndTheirSnapshotFlag) {
+TEST_F(PanelWindowTest, PhrasesFollowTheKeysAndAreStepsOfTheHistory) {
     TAffiliate& window = Open();
     window.Memo()->SetBytes("ab");
     window.Memo()->SelectBytes("ab", 1, 1);
     Hold(false, true);
-    Click("cmdSama");  // Ctrl: 　さん, with CR LF, after a snapshot
-    EXPECT_EQ(MemoBytes(), "a" + SjisFromUtf8("　さん") + "\r\n");
+    Click("cmdSama");  // Ctrl: 　さん, with CR LF
+    const std::string withSama = "a" + SjisFromUtf8("　さん") + "\r\n";
+    EXPECT_EQ(MemoBytes(), withSama);
     EXPECT_EQ(Snapshot(1), "ab");
+    EXPECT_EQ(Snapshot(2), withSama);
     Box("chkCRLF")->setChecked(false);
     Hold(true, true);
-    Click("cmdArigato");  // no snapshot
-    EXPECT_EQ(MemoBytes(),
-              "a" + SjisFromUtf8("　さん") + "\r\n" + SjisFromUtf8("ありがとうございました"));
-    EXPECT_EQ(window.HistoryPosition(), 1);
+    Click("cmdArigato");
+    EXPECT_EQ(MemoBytes(), withSama + SjisFromUtf8("ありがとうございました"));
+    EXPECT_EQ(window.HistoryPosition(), 3);
+    Hold(false, false);
     Click("cmdAisatu");
-    EXPECT_EQ(window.HistoryPosition(), 2);
+    EXPECT_EQ(window.HistoryPosition(), 4);
+    Click("cmdUndo");
+    Click("cmdUndo");
+    EXPECT_EQ(MemoBytes(), withSama);
 }
 
 TEST_F(PanelWindowTest, ColourPreviewShowsBothNotations) {
@@ -134,14 +139,16 @@ TEST_F(PanelWindowTest, MiddleButtonCopiesOrReplacesWholeTexts) {
     EXPECT_EQ(platform::ClipboardText(), QStringLiteral("右の値"));
 
     window.Memo()->SetBytes("before");
-    Click("cmd_ADD");  // snapshot 1 holds "before"
+    Click("cmd_ADD");  // snapshots 1 and 2: the text before and after
     platform::SetClipboardText(QStringLiteral("pasted\r\ntext"));
     MiddleClick(window.Memo()->viewport(), false);
     EXPECT_EQ(MemoBytes(), "pasted\r\ntext");
-    EXPECT_EQ(window.HistoryPosition(), 1);
-    EXPECT_FALSE(Snapshot(2).has_value());
+    EXPECT_EQ(window.HistoryPosition(), 3);
+    EXPECT_EQ(Snapshot(3), "pasted\r\ntext");
     MiddleClick(window.Memo()->viewport(), true);
     EXPECT_EQ(platform::ClipboardText(), QStringLiteral("pasted\ntext"));
+    Click("cmdUndo");  // the replaced text comes back
+    EXPECT_EQ(MemoBytes(), "> before\r\n");
 
     // Without the middle button a press is the field's own.
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
@@ -170,7 +177,7 @@ TEST_F(PanelWindowTest, MiddleButtonNeverAddsThePrimarySelection) {
     EXPECT_EQ(window.Memo()->toPlainText(), QStringLiteral("CLIPテキスト"));
 }
 
-TEST_F(PanelWindowTest, PasteAppendsALastLineThenSnapshots) {
+TEST_F(PanelWindowTest, PasteAndClearAreStepsOfTheHistory) {
     TAffiliate& window = Open();
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"a", "b", "a\r\nb"},
@@ -178,29 +185,34 @@ TEST_F(PanelWindowTest, PasteAppendsALastLineThenSnapshots) {
         {"a", "", "a\r\n"},
         {"", "b", "b\r\n"},
     };
-    int n = 0;
     for (const auto& [text, clip, expected] : cases) {
         window.Memo()->SetBytes(text);
         platform::SetClipboardText(QString::fromUtf8(clip));
         Click("cmd_Pest");
         EXPECT_EQ(MemoBytes(), expected) << text << "+" << clip;
-        EXPECT_EQ(Snapshot(++n), expected);
+        EXPECT_EQ(Snapshot(window.HistoryPosition()), expected);
+        EXPECT_EQ(Snapshot(window.HistoryPosition() - 1), text);
     }
+    const int position = window.HistoryPosition();
     Hold(false, true);
-    Click("cmd_Pest");  // Ctrl alone: nothing changes, still a snapshot
+    Click("cmd_Pest");  // Ctrl alone: nothing changes, and no step is taken
     EXPECT_EQ(MemoBytes(), "b\r\n");
+    EXPECT_EQ(window.HistoryPosition(), position);
     Hold(true, true);
     Click("cmd_Pest");
     EXPECT_EQ(MemoBytes(), "");
-    EXPECT_EQ(Snapshot(n + 2), "");
+    EXPECT_EQ(Snapshot(position + 1), "");
 
     Hold(false, false);
     window.Memo()->SetBytes("x");
     Click("cmd_Clear");
     EXPECT_EQ(MemoBytes(), "");
-    EXPECT_EQ(Snapshot(n + 3), "");
+    EXPECT_EQ(Snapshot(position + 2), "x");
+    EXPECT_EQ(Snapshot(position + 3), "");
+    Click("cmdUndo");
+    EXPECT_EQ(MemoBytes(), "x");
     Click("cmd_Copy");
-    EXPECT_EQ(platform::ClipboardText(), QString());
+    EXPECT_EQ(platform::ClipboardText(), QStringLiteral("x"));
 }
 
 TEST_F(PanelWindowTest, DroppedFilesReplaceTheTextAfterABackup) {
@@ -212,7 +224,10 @@ TEST_F(PanelWindowTest, DroppedFilesReplaceTheTextAfterABackup) {
     window.FormDropFiles({Path(one), Path(two), Path(three)});
     EXPECT_EQ(MemoBytes(), "third\r\nline\r\nend");
     EXPECT_EQ(ReadWholeFile(folder_ / "Backup" / "Preservation0.txt"), "draft");
-    EXPECT_EQ(window.HistoryPosition(), 0);
+    EXPECT_EQ(window.HistoryPosition(), 2);
+    Click("cmdUndo");  // the text it replaced
+    EXPECT_EQ(MemoBytes(), "draft");
+    Click("cmdRedo");
 
     testing::WriteShellLink(folder_ / "link.lnk", one.string());
     window.FormDropFiles({Path(folder_ / "link.lnk")});

@@ -59,25 +59,28 @@ TEST_F(RobustnessTest, SnapshotFilesChangedUnderneath) {
     TAffiliate& window = Open();
     for (const char* text : {"one", "two", "three"}) {
         window.Memo()->SetBytes(text);
-        Click("cmd_ADD");
+        Click("cmd_ADD");  // each text, then its result
     }
     const std::string last = MemoBytes();
-    fs::remove(folder_ / "UndoRedo" / "Un2.txt");
-    Click("cmdUndo");  // snapshot 2 is gone: nothing changes
+    ASSERT_EQ(window.HistoryPosition(), 6);
+    fs::remove(folder_ / "UndoRedo" / "Un5.txt");
+    Click("cmdUndo");  // the state before is gone: nothing changes
     EXPECT_EQ(MemoBytes(), last);
-    EXPECT_EQ(window.HistoryPosition(), 3);
+    EXPECT_EQ(window.HistoryPosition(), 6);
 
-    fs::remove(folder_ / "UndoRedo" / "Un3.txt");
-    fs::create_directory(folder_ / "UndoRedo" / "Un3.txt");
-    fs::create_directory(folder_ / "UndoRedo" / "Un3.txt" / "inside");
-    Click("cmdRedo");  // snapshot 4 does not exist
+    fs::remove(folder_ / "UndoRedo" / "Un6.txt");
+    fs::create_directory(folder_ / "UndoRedo" / "Un6.txt");
+    fs::create_directory(folder_ / "UndoRedo" / "Un6.txt" / "inside");
+    Put(folder_ / "UndoRedo" / "Un7.txt", "not a state of this window");
+    window.cmdRedoClick();  // nothing is ahead
     EXPECT_EQ(MemoBytes(), last);
     Put(folder_ / "UndoRedo" / "Un4.txt", "trunc");
-    window.cmdRedoClick();  // the button was disabled by the failed step
-    EXPECT_EQ(MemoBytes(), "trunc");
+    Click("cmdUndo");  // Un5 is still gone
+    EXPECT_EQ(MemoBytes(), last);
     window.Memo()->SetBytes("edit");
-    Click("cmd_ADD");  // writes snapshot 5 beside the folder in the way
-    EXPECT_EQ(Snapshot(5), "edit");
+    Click("cmd_ADD");  // writes snapshots 7 and 8 beside the folder in the way
+    EXPECT_EQ(Snapshot(7), "edit");
+    EXPECT_EQ(Snapshot(8), "> edit\r\n");
     window.tmrEventCheckTimer();
     EXPECT_TRUE(window.close());
 }
@@ -105,14 +108,20 @@ TEST_F(RobustnessTest, AHundredMegabyteTextDropsQuotesUndoesAndRedoes) {
     EXPECT_EQ(ReadWholeFile(folder_ / "Backup" / "Preservation0.txt"), "before");
 
     Click("cmd_ADD");
-    EXPECT_EQ(window.Memo()->Bytes().bytes.size(), big.size() + 2 * (big.size() / line.size()));
-    EXPECT_EQ(Snapshot(1)->size(), big.size());
+    const std::size_t quotedSize = big.size() + 2 * (big.size() / line.size());
+    EXPECT_EQ(window.Memo()->Bytes().bytes.size(), quotedSize);
+    EXPECT_EQ(Snapshot(1), "before");
+    EXPECT_EQ(Snapshot(2)->size(), big.size());
+    EXPECT_EQ(Snapshot(3)->size(), quotedSize);
     window.tmrEventCheckTimer();
-    Click("cmdUndo");  // the first snapshot: undo empties the text
-    EXPECT_TRUE(window.Memo()->IsEmpty());
+    Click("cmdUndo");
+    EXPECT_EQ(window.Memo()->Bytes().bytes, big);
+    Click("cmdUndo");
+    EXPECT_EQ(MemoBytes(), "before");
     window.tmrEventCheckTimer();
     Click("cmdRedo");
-    EXPECT_EQ(window.Memo()->Bytes().bytes, big);
+    Click("cmdRedo");
+    EXPECT_EQ(window.Memo()->Bytes().bytes.size(), quotedSize);
 }
 
 TEST_F(RobustnessTest, FoldersThatCannotBeMadeLeaveCommandsWorking) {
@@ -125,7 +134,7 @@ TEST_F(RobustnessTest, FoldersThatCannotBeMadeLeaveCommandsWorking) {
     window.tmrEventCheckTimer();  // no snapshot could be written: nothing to undo
     EXPECT_FALSE(Control<QWidget>("cmdUndo")->isEnabled());
     platform::QueueAnswerForTesting(false);
-    EXPECT_FALSE(window.close());  // the backup fails silently; the window stays with its text
+    EXPECT_FALSE(window.close());  // the backup fails; the window stays with its text
     EXPECT_EQ(ReadWholeFile(folder_ / "Backup"), "another one");
     platform::QueueAnswerForTesting(true);
     EXPECT_TRUE(window.close());
@@ -193,15 +202,15 @@ TEST_F(RobustnessTest, ACommandThatThrowsChangesNothing) {
     TAffiliate& window = Open();
     window.Memo()->SetBytes("text");
     Click("cmd_ADD");
-    ASSERT_EQ(window.HistoryPosition(), 1);
+    ASSERT_EQ(window.HistoryPosition(), 2);
     window.SetResultCheckForTesting([](const std::string&) { throw std::bad_alloc(); });
     Click("cmd_ADD");
     const QStringList shown = platform::TakeShownMessagesForTesting();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains(QStringLiteral("メモリが足りません"))) << shown[0].toStdString();
     EXPECT_EQ(MemoBytes(), "> text\r\n");
-    EXPECT_EQ(window.HistoryPosition(), 1);
-    EXPECT_FALSE(Snapshot(2).has_value());
+    EXPECT_EQ(window.HistoryPosition(), 2);
+    EXPECT_FALSE(Snapshot(3).has_value());
 
     window.SetResultCheckForTesting({});
     Click("cmd_ADD");

@@ -116,17 +116,16 @@ TEST_F(UpdateWindowTest, OpeningTheVersionPageEarlyMovesTheFirstCheck) {
 }
 
 TEST_F(UpdateWindowTest, ThePeriodicRhythmStaysWhenPagesOpen) {
-    UseIntervals(60000, 60000, 60000, 100);  // no server is set: nothing is asked
+    UseIntervals(60000, 60000, 2000, 100);  // no server is set: nothing is asked
     TAffiliate& window = Open();
     window.mnuVERClick();  // ends the start-up phase: the periodic checks begin
     auto* periodic = Control<QTimer>("tmrVerCheck2");
     ASSERT_TRUE(periodic->isActive());
-    QTest::qWait(300);
-    const int remaining = periodic->remainingTime();
+    QTest::qWait(800);
     window.mnuReadMeClick();
     window.mnuVERClick();
-    EXPECT_LE(periodic->remainingTime(), remaining);
-    EXPECT_LT(periodic->remainingTime(), 60000 - 250);
+    // Started again it would have its whole interval left.
+    EXPECT_LT(periodic->remainingTime(), 1500);
 }
 
 TEST_F(UpdateWindowTest, ClosingStopsARunningCheck) {

@@ -58,8 +58,9 @@ TEST_F(WindowTest, PasteQuoteUndoAndRedoThroughTheSnapshotFiles) {
     EXPECT_EQ(quoted,
               "\x8E\x52\x93\x63\x97\x6C\r\n> \x82\xA8\x8C\xB3\x8B\x43\x82\xC5\x82\xB7\x82\xA9"
               "\r\n> \r\n> \x96\x7B\x95\xB6\r\n");
-    EXPECT_EQ(window.HistoryPosition(), 1);
+    EXPECT_EQ(window.HistoryPosition(), 2);
     EXPECT_EQ(Snapshot(1), pasted);
+    EXPECT_EQ(Snapshot(2), quoted);
     EXPECT_EQ(window.Memo()->textCursor().position(), 0);
 
     window.tmrEventCheckTimer();
@@ -68,35 +69,62 @@ TEST_F(WindowTest, PasteQuoteUndoAndRedoThroughTheSnapshotFiles) {
     EXPECT_TRUE(undo->isEnabled());
     EXPECT_FALSE(redo->isEnabled());
 
-    undo->click();
-    EXPECT_EQ(window.HistoryPosition(), 0);
-    EXPECT_EQ(MemoBytes(), "");
+    undo->click();  // ◀: the text from before "> 追加"
+    EXPECT_EQ(window.HistoryPosition(), 1);
+    EXPECT_EQ(MemoBytes(), pasted);
     EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(redo->isEnabled());
 
     window.tmrEventCheckTimer();
     ASSERT_TRUE(redo->isEnabled());
-    redo->click();
-    EXPECT_EQ(window.HistoryPosition(), 1);
-    EXPECT_EQ(MemoBytes(), pasted);
+    redo->click();  // ▶: the quoted text
+    EXPECT_EQ(window.HistoryPosition(), 2);
+    EXPECT_EQ(MemoBytes(), quoted);
+    EXPECT_FALSE(redo->isEnabled());
 
-    ButtonNamed(QStringLiteral("> 削除"))->click();  // nothing quoted: only the final CR LF
+    // Ctrl+Z undoes the typing first, as the text area's own step, then goes on through the
+    // same history.
+    window.Memo()->setFocus();
+    window.Memo()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(window.Memo(), QStringLiteral("x"));
+    EXPECT_EQ(MemoBytes(), quoted + "x");
+    QTest::keyClick(window.Memo(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(MemoBytes(), quoted);
+    EXPECT_EQ(window.HistoryPosition(), 2);
+    QTest::keyClick(window.Memo(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(MemoBytes(), pasted);
+    EXPECT_EQ(window.HistoryPosition(), 1);
+    QTest::keyClick(window.Memo(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(MemoBytes(), quoted);
+    QTest::keyClick(window.Memo(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(window.Memo(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(MemoBytes(), quoted);
+
+    ButtonNamed(QStringLiteral("> 削除"))->click();
     EXPECT_EQ(MemoBytes(), pasted + "\r\n");
-    EXPECT_EQ(Snapshot(2), pasted);
+    undo->click();
+    EXPECT_EQ(MemoBytes(), quoted);
+    undo->click();
+    EXPECT_EQ(MemoBytes(), pasted);
 }
 
-TEST_F(WindowTest, EnterStoresTheTextWithCrLfAtTheEnd) {
+TEST_F(WindowTest, EnterRecordsTheTypingUpToTheLineBreak) {
     TAffiliate& window = Open();
     window.Memo()->SetBytes("ab");
     QTextCursor cursor = window.Memo()->textCursor();
     cursor.setPosition(1);
     window.Memo()->setTextCursor(cursor);
     QTest::keyClick(window.Memo(), Qt::Key_Return);
-    EXPECT_EQ(Snapshot(1), "ab\r\n");
     EXPECT_EQ(MemoBytes(), "a\r\nb");
-    EXPECT_EQ(window.HistoryPosition(), 1);
+    EXPECT_EQ(Snapshot(1), "");  // the text area started empty
+    EXPECT_EQ(Snapshot(2), "a\r\nb");
+    EXPECT_EQ(window.HistoryPosition(), 2);
 
     QTest::keyClick(window.Memo(), Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(MemoBytes(), "a\r\n\r\nb");
+    EXPECT_EQ(Snapshot(3), "a\r\n\r\nb");
+    Click("cmdUndo");
+    EXPECT_EQ(MemoBytes(), "a\r\nb");
 }
 
 TEST_F(WindowTest, QuoteMarkGoesInAtTheCaretAfterASnapshot) {
@@ -138,7 +166,8 @@ TEST_F(WindowTest, BytesWithoutACharacterSurviveTheTextArea) {
     EXPECT_EQ(MemoBytes(), odd);
 }
 
-TEST_F(WindowTest, RestoresTheHistoryWithShiftAndCtrlAtStart) {
+TEST_F(WindowTest, ShiftAndCtrlAtStartRestoreTheTextAtClose) {
+    // A folder written before the text at close was kept: restored up to the first gap.
     fs::create_directories(folder_ / "UndoRedo");
     for (int n : {1, 2, 3, 5}) {
         std::ofstream(folder_ / "UndoRedo" / ("Un" + std::to_string(n) + ".txt")) << "s" << n;
@@ -148,14 +177,45 @@ TEST_F(WindowTest, RestoresTheHistoryWithShiftAndCtrlAtStart) {
     EXPECT_EQ(window.HistoryPosition(), 3);
     EXPECT_EQ(MemoBytes(), "s3");
     EXPECT_TRUE(fs::exists(folder_ / "UndoRedo" / "Un5.txt"));
-
     Hold(false, false);
-    TAffiliate& plain = Open();
+    Click("cmd_ADD");
+    window.Memo()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(window.Memo(), QStringLiteral("typed"));
+    platform::QueueAnswerForTesting(true);
+    ASSERT_TRUE(window.close());
+
+    Hold(true, true);
+    TAffiliate& restored = Open();
+    EXPECT_EQ(MemoBytes(), "> s3\r\ntyped");
+    Hold(false, false);
+    Click("cmdUndo");
+    EXPECT_EQ(MemoBytes(), "> s3\r\n");
+    Click("cmdUndo");
+    EXPECT_EQ(MemoBytes(), "s3");
+    platform::QueueAnswerForTesting(true);
+    ASSERT_TRUE(restored.close());
+
+    TAffiliate& plain = Open();  // without the keys: an empty start with no history
     EXPECT_EQ(plain.HistoryPosition(), 0);
     EXPECT_EQ(MemoBytes(), "");
     plain.tmrEventCheckTimer();
-    Control<QAbstractButton>("cmdRedo")->click();
-    EXPECT_EQ(MemoBytes(), "s1");
+    EXPECT_FALSE(Control<QAbstractButton>("cmdRedo")->isEnabled());
+    EXPECT_FALSE(Control<QAbstractButton>("cmdUndo")->isEnabled());
+}
+
+TEST_F(WindowTest, TwoWindowsOnOneFolderKeepTheirOwnHistories) {
+    TAffiliate& first = Open();
+    TAffiliate second(QString::fromStdString(folder_.string()));
+    EXPECT_EQ(first.HistoryFolder(), folder_ / "UndoRedo");
+    EXPECT_NE(second.HistoryFolder(), first.HistoryFolder());
+    first.Memo()->SetBytes("first");
+    Click("cmd_ADD");
+    second.Memo()->SetBytes("second");
+    second.findChild<QAbstractButton*>(QStringLiteral("cmd_ADD"))->click();
+    Click("cmdUndo");
+    EXPECT_EQ(MemoBytes(), "first");
+    second.findChild<QAbstractButton*>(QStringLiteral("cmdUndo"))->click();
+    EXPECT_EQ(second.Memo()->Bytes().bytes, "second");
 }
 
 TEST_F(WindowTest, ClosingAsksKeepsABackupOnNoAndClosesOnYes) {

@@ -28,9 +28,6 @@ TEST(Phrases, ShiftComesBeforeCtrl) {
               SjisFromUtf8("どうぞよろしくお願い申し上げま～す"));
     EXPECT_EQ(PhraseForKeys(yorosiku, true, false),
               SjisFromUtf8("どうぞよろしくお願い申し上げます"));
-    int withSnapshot = 0;
-    for (const PhraseRow& row : PhraseRows()) withSnapshot += row.beginEdit ? 1 : 0;
-    EXPECT_EQ(withSnapshot, 5);
 }
 
 TEST(Phrases, KeepTheExactBytesOfTheTable) {
