@@ -4,6 +4,7 @@
 
 #include "commands/byte_encodings.h"
 #include "commands/halfwidth.h"
+#include "commands/masking.h"
 #include "commands/quote.h"
 #include "commands/url_encoding.h"
 #include "fuzz_input.h"
@@ -35,6 +36,21 @@ std::string Jis0208Text(std::string_view bytes) {
         out.push_back(static_cast<char>(0xA1 + cell));
     }
     return EucJpToSjis(out);
+}
+
+// Masking as the items are replaced one by one, each on the text the one before produced.
+std::string MaskedItemByItem(std::string_view text) {
+    std::string result(text);
+    const auto eachItem = [](std::string list, auto&& mask) {
+        for (std::size_t end; (end = list.find(';')) != std::string::npos; list.erase(0, end + 1)) {
+            if (end > 0) mask(list.substr(0, end));
+        }
+    };
+    eachItem(CollectMailAddresses(text),
+             [&](const std::string& item) { result = MaskMailAddress(result, item); });
+    eachItem(CollectPhoneNumbers(text),
+             [&](const std::string& item) { result = MaskPhoneNumber(result, item); });
+    return result;
 }
 
 bool HoldsSkipWordAndMark(std::string_view line) {
@@ -70,5 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(EucJpToSjis(SjisToEucJp(jis)) == jis);
     const std::string once = ConvertToHalfWidth(bytes, 0, 0, false);
     Check(ConvertToHalfWidth(once, 0, 0, false) == once);
+
+    // The fast masking gives exactly what replacing item by item gives.
+    Check(MaskPersonalData(bytes) == MaskedItemByItem(bytes));
     return 0;
 }

@@ -49,14 +49,14 @@ std::vector<std::string_view> Items(std::string_view list) {
 }
 
 // The items to mask, by the places they can start. Most places of a text start no item, which
-// a bitmap over the items' first bytes (up to four) tells at once; elsewhere the few item
-// lengths with those first bytes are looked up.
+// a table of the items' first two bytes and a bitmap over their first four tell at once;
+// elsewhere the few item lengths with the same first bytes are looked up.
 class ItemIndex {
   public:
     // Room for the bitmap: some sixty-four bits for each item, so it stays sparse.
     explicit ItemIndex(std::size_t items) {
         while (slotBits_ < 22 && (std::size_t{1} << slotBits_) < items * 64) ++slotBits_;
-        starts_.assign((std::size_t{1} << slotBits_) / 64, 0);
+        keyStarts_.assign((std::size_t{1} << slotBits_) / 64, 0);
     }
 
     // An item may be listed more than once; each of its turns is a rank of its own.
@@ -64,38 +64,66 @@ class ItemIndex {
         auto [entry, added] = ranks_.try_emplace(item);
         entry->second.push_back(rank);
         if (!added) return;
-        const std::uint32_t key = Key(item);
-        starts_[Slot(key) >> 6] |= std::uint64_t{1} << (Slot(key) & 63);
-        auto& lengths = lengths_[key];
+        const auto first = static_cast<unsigned char>(item[0]);
+        if (item.size() == 1) {
+            singleStarts_[first] = true;
+        } else {
+            const unsigned pair = first << 8 | static_cast<unsigned char>(item[1]);
+            pairStarts_[pair >> 6] |= std::uint64_t{1} << (pair & 63);
+        }
+        const std::uint32_t slot = Slot(Key(item));
+        keyStarts_[slot >> 6] |= std::uint64_t{1} << (slot & 63);
+        auto& lengths = lengths_[Key(item)];
         if (std::find(lengths.begin(), lengths.end(), item.size()) == lengths.end()) {
             lengths.push_back(item.size());
         }
         if (item.size() < 4) shortLengths_ = true;
+        longest_ = std::max(longest_, item.size());
     }
 
-    // Whether any item occurs in `text`, at any byte.
-    bool AnyIn(std::string_view text) const {
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (FirstRankAt(text.substr(i), 0) != kNone) return true;
+    // The first byte at or after `from` where an item starts, or npos.
+    std::size_t FindItem(std::string_view text, std::size_t from) const {
+        for (std::size_t i = from; i < text.size(); ++i) {
+            if (MayStartAt(text, i) && FirstRankAt(text.substr(i), 0) != kNone) return i;
         }
-        return false;
+        return std::string_view::npos;
     }
 
     // The turns after `after` (or from the first, when `after` is kNone) of the items that
-    // occur in `text`, at any byte: for each such item its next turn.
-    void RanksIn(std::string_view text, std::size_t after, std::vector<std::size_t>& out) const {
-        const std::size_t from = after == kNone ? 0 : after + 1;
-        for (std::size_t i = 0; i < text.size(); ++i) {
+    // start at a byte of text[from, to): for each such item its next turn.
+    void RanksIn(std::string_view text, std::size_t from, std::size_t to, std::size_t after,
+                 std::vector<std::size_t>& out) const {
+        const std::size_t firstTurn = after == kNone ? 0 : after + 1;
+        for (std::size_t i = from; i < to && i < text.size(); ++i) {
+            if (!MayStartAt(text, i)) continue;
             ForEachItemAt(text.substr(i), [&](const std::vector<std::size_t>& ranks) {
-                const auto next = std::lower_bound(ranks.begin(), ranks.end(), from);
+                const auto next = std::lower_bound(ranks.begin(), ranks.end(), firstTurn);
                 if (next != ranks.end()) out.push_back(*next);
             });
         }
     }
 
+    // The next turn after `after` of the item, or kNone.
+    std::size_t NextTurn(std::string_view item, std::size_t after) const {
+        const auto entry = ranks_.find(item);
+        if (entry == ranks_.end()) return kNone;
+        const auto next = std::upper_bound(entry->second.begin(), entry->second.end(), after);
+        return next == entry->second.end() ? kNone : *next;
+    }
+
+    std::size_t LongestItem() const { return longest_; }
+
     static constexpr std::size_t kNone = SIZE_MAX;
 
   private:
+    bool MayStartAt(std::string_view text, std::size_t i) const {
+        const auto first = static_cast<unsigned char>(text[i]);
+        if (singleStarts_[first]) return true;
+        if (i + 1 >= text.size()) return false;
+        const unsigned pair = first << 8 | static_cast<unsigned char>(text[i + 1]);
+        return (pairStarts_[pair >> 6] >> (pair & 63)) & 1;
+    }
+
     // The earliest turn at or after `from` of an item that starts at the front of `text`.
     std::size_t FirstRankAt(std::string_view text, std::size_t from) const {
         std::size_t best = kNone;
@@ -109,7 +137,8 @@ class ItemIndex {
     template <typename Visit>
     void ForEachItemAt(std::string_view text, Visit&& visit) const {
         auto tryKey = [&](std::uint32_t key) {
-            if (!(starts_[Slot(key) >> 6] & (std::uint64_t{1} << (Slot(key) & 63)))) return;
+            const std::uint32_t slot = Slot(key);
+            if (!((keyStarts_[slot >> 6] >> (slot & 63)) & 1)) return;
             const auto lengths = lengths_.find(key);
             if (lengths == lengths_.end()) return;
             for (std::size_t length : lengths->second) {
@@ -139,16 +168,36 @@ class ItemIndex {
     std::uint32_t Slot(std::uint32_t key) const { return (key * 2654435761u) >> (32 - slotBits_); }
 
     int slotBits_ = 12;
-    std::unordered_map<std::string_view, std::vector<std::size_t>> ranks_;  // ascending turns
+    std::vector<std::uint64_t> keyStarts_;
+    // Items are short: their length and up to sixteen bytes from each end mix well enough, and
+    // cost far less than hashing every byte.
+    struct ItemHash {
+        std::size_t operator()(std::string_view item) const {
+            std::uint64_t head = 0;
+            std::uint64_t tail = 0;
+            std::memcpy(&head, item.data(), std::min<std::size_t>(item.size(), 8));
+            if (item.size() > 8) {
+                const std::size_t n = std::min<std::size_t>(item.size() - 8, 8);
+                std::memcpy(&tail, item.data() + item.size() - n, n);
+            }
+            std::uint64_t h = (head ^ (tail * 0x9E3779B97F4A7C15ull) ^ item.size()) *
+                              0xBF58476D1CE4E5B9ull;
+            return static_cast<std::size_t>(h ^ (h >> 31));
+        }
+    };
+    std::unordered_map<std::string_view, std::vector<std::size_t>, ItemHash> ranks_;  // turns
     std::unordered_map<std::uint32_t, std::vector<std::size_t>> lengths_;
-    std::vector<std::uint64_t> starts_;
+    std::array<std::uint64_t, 65536 / 64> pairStarts_{};
+    std::array<bool, 256> singleStarts_{};
     bool shortLengths_ = false;
+    std::size_t longest_ = 0;
 };
 
 // One turn of the masking: an item and the form that replaces it.
 struct MaskTurn {
     std::string_view item;
     std::string masked;
+    bool listedAgain = false;  // the item has a later turn too
 };
 
 std::vector<MaskTurn> MaskTurns(std::string_view addresses, std::string_view numbers) {
@@ -165,15 +214,39 @@ std::string MaskInTurns(std::string_view text, const std::vector<MaskTurn>& turn
     return current;
 }
 
+// The part of `after` that differs from `before`: everything outside it is the same bytes.
+struct ChangedSpan {
+    std::size_t start;
+    std::size_t end;  // in `after`
+};
+ChangedSpan SpanOfChange(std::string_view before, std::string_view after) {
+    const std::size_t shorter = std::min(before.size(), after.size());
+    std::size_t prefix = 0;
+    while (prefix < shorter && before[prefix] == after[prefix]) ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < shorter - prefix &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    return {prefix, after.size() - suffix};
+}
+
 // The turns in order over one line, taking only those whose item occurs in the line as it
-// stands then: the line is looked at again after each change, since a masked form or what an
-// address kept of its line can hold a later item.
-std::string MaskLineInTurns(std::string_view line, const std::vector<MaskTurn>& turns,
-                            const ItemIndex& index) {
+// stands then. No item starts before `firstItem`. After a change, a masked form or what an
+// address kept of its line can hold a later item: only items that reach into the changed span
+// are new, the rest of the line was looked at before. An item listed again later waits until
+// a change leaves it in the line, when its next turn is due.
+std::string MaskLineInTurns(std::string_view line, std::size_t firstItem,
+                            const std::vector<MaskTurn>& turns, const ItemIndex& index) {
     std::string current(line);
     std::vector<std::size_t> pending;
-    index.RanksIn(current, ItemIndex::kNone, pending);
+    const auto push = [&](std::size_t turn) {
+        pending.push_back(turn);
+        std::push_heap(pending.begin(), pending.end(), std::greater<>());
+    };
+    index.RanksIn(line, firstItem, line.size(), ItemIndex::kNone, pending);
     std::make_heap(pending.begin(), pending.end(), std::greater<>());
+    std::vector<std::string_view> waiting;  // items with later turns
     std::size_t last = ItemIndex::kNone;
     while (!pending.empty()) {
         std::pop_heap(pending.begin(), pending.end(), std::greater<>());
@@ -181,15 +254,23 @@ std::string MaskLineInTurns(std::string_view line, const std::vector<MaskTurn>& 
         pending.pop_back();
         if (last != ItemIndex::kNone && rank <= last) continue;  // a turn already taken
         last = rank;
-        std::string next = ReplaceAllText(current, turns[rank].item, turns[rank].masked);
+        const MaskTurn& turn = turns[rank];
+        if (turn.listedAgain) waiting.push_back(turn.item);
+        std::string next = ReplaceAllText(current, turn.item, turn.masked);
         if (next == current) continue;
+        const ChangedSpan span = SpanOfChange(current, next);
         current = std::move(next);
-        const std::size_t before = pending.size();
-        index.RanksIn(current, rank, pending);
-        for (std::size_t i = before; i < pending.size(); ++i) {
-            std::push_heap(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                           std::greater<>());
-        }
+        const std::size_t reach = index.LongestItem() - 1;
+        index.RanksIn(current, span.start > reach ? span.start - reach : 0,
+                      std::max(span.end, span.start + 1), rank, pending);
+        std::make_heap(pending.begin(), pending.end(), std::greater<>());
+        std::erase_if(waiting, [&](std::string_view item) {
+            if (current.find(item) == std::string::npos) return false;
+            if (const std::size_t due = index.NextTurn(item, rank); due != ItemIndex::kNone) {
+                push(due);
+            }
+            return true;
+        });
     }
     return current;
 }
@@ -298,7 +379,7 @@ std::string MaskPhoneNumber(std::string_view text, std::string_view number) {
 std::string MaskPersonalData(std::string_view text) {
     const std::string addresses = CollectMailAddresses(text);
     const std::string numbers = CollectPhoneNumbers(text);
-    const std::vector<MaskTurn> turns = MaskTurns(addresses, numbers);
+    std::vector<MaskTurn> turns = MaskTurns(addresses, numbers);
     if (turns.empty()) return std::string(text);
 
     // An item without CR or LF, and its masked form, never reach across a line break, and a
@@ -311,20 +392,25 @@ std::string MaskPersonalData(std::string_view text) {
     }
     ItemIndex index(turns.size());
     for (std::size_t rank = 0; rank < turns.size(); ++rank) index.Add(turns[rank].item, rank);
+    for (std::size_t rank = 0; rank < turns.size(); ++rank) {
+        turns[rank].listedAgain = index.NextTurn(turns[rank].item, rank) != ItemIndex::kNone;
+    }
 
+    // Lines that hold no item are copied as they stand; the walk stops only where one starts.
     std::string out;
     out.reserve(text.size());
     std::size_t copied = 0;
-    for (std::size_t lineStart = 0; lineStart < text.size();) {
-        std::size_t lineEnd = text.find(kCrLf, lineStart);
+    for (std::size_t hit = index.FindItem(text, 0); hit != std::string_view::npos;) {
+        const std::size_t lineBreak = text.rfind(kCrLf, hit);
+        const std::size_t lineStart = lineBreak == std::string_view::npos ? 0 : lineBreak + 2;
+        std::size_t lineEnd = text.find(kCrLf, hit);
         if (lineEnd == std::string_view::npos) lineEnd = text.size();
-        const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
-        if (index.AnyIn(line)) {
-            out.append(text.substr(copied, lineStart - copied));
-            out.append(MaskLineInTurns(line, turns, index));
-            copied = lineEnd;
-        }
-        lineStart = lineEnd + kCrLf.size();
+        out.append(text.substr(copied, lineStart - copied));
+        out.append(MaskLineInTurns(text.substr(lineStart, lineEnd - lineStart), hit - lineStart,
+                                   turns, index));
+        copied = lineEnd;
+        hit = lineEnd + kCrLf.size() < text.size() ? index.FindItem(text, lineEnd + kCrLf.size())
+                                                   : std::string_view::npos;
     }
     out.append(text.substr(std::min(copied, text.size())));
     return out;
