@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/affiliate.h"
+#include "app/history.h"
 #include "app/memo_edit.h"
 #include "app/platform.h"
 
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
         window.cmd_DELClick();
         QApplication::processEvents();
         std::printf("click \"> 削除\" until the result shows: %8.1f ms\n", Ms(timer));
+        // Each change writes its result as one history state: that share of a command.
+        std::filesystem::create_directories(program / "probe");
+        tabiro::HistoryStore(program / "probe").WriteSnapshot(1, text);
+        std::printf("  of which one 10 MB history state:  %8.1f ms\n", Ms(timer));
         for (int i = 0; i < 3; ++i) window.tmr_SetFocusTimer();
         std::printf("500 ms tick (mean of 3):            %8.2f ms\n", Ms(timer) / 3);
         for (int i = 0; i < 3; ++i) window.tmrEventCheckTimer();
