@@ -181,8 +181,9 @@ void TAffiliate::RestoreHistoryAtStart() {
     // With Shift and Ctrl the text at the last close comes back, its history behind it.
     history_ =
         EditHistory::Open(FsPath(programFolder_ + QStringLiteral("UndoRedo")), ShiftAndCtrlHeld());
-    if (const std::optional<std::string>& text = history_->RestoredText()) {
-        ui_->MemoX->SetBytes(*text);
+    history_->UseForeignChars(&ui_->MemoX->Foreign());
+    if (const std::optional<Snapshot>& state = history_->Restored()) {
+        ShowState(*state);
     } else {
         ui_->MemoX->clear();
     }

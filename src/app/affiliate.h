@@ -129,6 +129,10 @@ class TAffiliate : public QMainWindow {
     // The edit command frame.
     std::optional<std::string> ReadText();  // nullopt after telling the user what cannot be kept
     void WriteBack(std::string_view text);
+    // Shows a state of the history, read with its own table of characters.
+    void ShowState(const Snapshot& state);
+    // True, after a message listing them, when the bytes hold characters beyond the code page.
+    bool RefusesForeignChars(std::string_view bytes);
     // Makes the rewritten text, writes it back and records the change; resets the search.
     void RunWholeTextCommand(const std::function<std::string(std::string_view)>& rewrite);
     // The same, keeping the search position.
@@ -199,8 +203,9 @@ class TAffiliate : public QMainWindow {
     // Field values as last read from the settings file: kept when a field now holds a character
     // the file cannot store.
     std::array<std::string, kSettingsKeys.size()> settingsAsRead_;
-    std::string serverHost_;       // the setting "ServerHost"
-    std::string updatePublicKey_;  // the setting "UpdatePublicKey"
+    std::string serverHost_;         // the setting "ServerHost"
+    std::string updatePublicKey_;    // the setting "UpdatePublicKey"
+    std::string foreignCharacters_;  // the setting "ForeignCharacters", as read
     TfrmVersion* frmVersion_ = nullptr;
 
     QTimer* tmrStart_ = nullptr;

@@ -24,6 +24,21 @@ std::optional<std::string> TAffiliate::ReadText() {
 
 void TAffiliate::WriteBack(std::string_view text) { ui_->MemoX->SetBytes(text); }
 
+bool TAffiliate::RefusesForeignChars(std::string_view bytes) {
+    const auto found = ui_->MemoX->Foreign().FindIn(bytes);
+    if (found.empty()) return false;
+    platform::ShowMessage(this, ForeignCharsRefusal(found));
+    return true;
+}
+
+void TAffiliate::ShowState(const Snapshot& state) {
+    ui_->MemoX->SetBytes(state.bytes, &state.foreign);
+    // Its characters beyond the code page may take other codes in this window's table.
+    if (!state.foreign.empty()) {
+        if (const std::optional<std::string> shown = ReadText()) history_->ShownAs(*shown);
+    }
+}
+
 void TAffiliate::RecordChange(std::string_view before, std::string_view after) {
     history_->RecordChange(before, after);
     ui_->MemoX->MarkRecorded();
@@ -85,7 +100,7 @@ void TAffiliate::MemoXLineBreakTyped() {
 void TAffiliate::cmdUndoClick() {
     const std::optional<std::string> current = ReadText();
     if (!current) return;
-    if (const std::optional<std::string> text = history_->Undo(*current)) WriteBack(*text);
+    if (const std::optional<Snapshot> state = history_->Undo(*current)) ShowState(*state);
     // The text is a state now, shown or kept; with no history yet the typing stays the text
     // area's own to undo.
     if (history_->Position() >= 1) ui_->MemoX->MarkRecorded();
@@ -95,7 +110,7 @@ void TAffiliate::cmdUndoClick() {
 void TAffiliate::cmdRedoClick() {
     const std::optional<std::string> current = ReadText();
     if (!current) return;
-    if (const std::optional<std::string> text = history_->Redo(*current)) WriteBack(*text);
+    if (const std::optional<Snapshot> state = history_->Redo(*current)) ShowState(*state);
     if (history_->Position() >= 1) ui_->MemoX->MarkRecorded();
     UpdateHistoryButtons();
 }
@@ -110,7 +125,16 @@ bool TAffiliate::SavePreservation() {
     if (ui_->MemoX->IsEmpty()) return true;
     const std::optional<std::string> text = ReadText();
     if (!text) return false;
-    if (const WriteOutcome saved = backup_.Save(*text); !saved.Ok()) {
+    // A text with characters beyond the code page is kept as UTF-8 with a byte-order mark, so
+    // that any editor shows it whole; any other exactly as its Shift_JIS bytes.
+    const std::string kept =
+        ui_->MemoX->Foreign().FindIn(*text).empty()
+            ? *text
+            : "\xEF\xBB\xBF" + ui_->MemoX->PlainText()
+                                   .replace(QChar(u'\n'), QStringLiteral("\r\n"))
+                                   .toUtf8()
+                                   .toStdString();
+    if (const WriteOutcome saved = backup_.Save(kept); !saved.Ok()) {
         platform::ShowMessage(this, BackupFailedMessage(backup_.GenerationPath(0), saved.error));
         return false;
     }

@@ -16,7 +16,9 @@ bool TAffiliate::RequireField(QLineEdit* field, const QString& message) {
 }
 
 std::optional<std::string> TAffiliate::FieldBytes(const QLineEdit* field, bool escapes) {
-    cp932::Encoded encoded = cp932::Encode(AsU16(field->text()));
+    // With the text area's table, so a character beyond the code page is found in the text.
+    cp932::Encoded encoded =
+        cp932::Encode(AsU16(field->text()), cp932::LineBreaks::TextArea, &Memo()->Foreign());
     if (encoded.error) {
         platform::ShowMessage(this, UnencodableMessage(*encoded.error, field->accessibleName()));
         return std::nullopt;

@@ -89,7 +89,7 @@ void EditHistory::Restore() {
         position_ = count_ = 0;
         return;
     }
-    Show(position_, *restored_);
+    Show(position_, restored_->bytes);
 }
 
 bool EditHistory::IsShownState(std::string_view text) const {
@@ -98,7 +98,9 @@ bool EditHistory::IsShownState(std::string_view text) const {
 
 void EditHistory::Push(std::string_view text) {
     // A state that cannot be written is no state: the next change tries to keep it again.
-    if (!store_.WriteSnapshot(position_ + 1, text)) return;
+    const cp932::ForeignChars used =
+        foreign_ != nullptr && !foreign_->empty() ? foreign_->UsedIn(text) : cp932::ForeignChars();
+    if (!store_.WriteSnapshot(position_ + 1, text, used)) return;
     count_ = position_ + 1;
     Show(count_, text);
 }
@@ -119,23 +121,23 @@ void EditHistory::RecordTyping(std::string_view after) {
     Push(after);
 }
 
-std::optional<std::string> EditHistory::Undo(std::string_view current) {
+std::optional<Snapshot> EditHistory::Undo(std::string_view current) {
     if (position_ >= 1 && !IsShownState(current)) Push(current);
     if (position_ <= 1) return std::nullopt;
-    std::optional<std::string> text = store_.LoadSnapshot(position_ - 1);
-    if (text) Show(position_ - 1, *text);
-    return text;
+    std::optional<Snapshot> state = store_.LoadSnapshot(position_ - 1);
+    if (state) Show(position_ - 1, state->bytes);
+    return state;
 }
 
-std::optional<std::string> EditHistory::Redo(std::string_view current) {
+std::optional<Snapshot> EditHistory::Redo(std::string_view current) {
     if (position_ >= 1 && !IsShownState(current)) {
         Push(current);
         return std::nullopt;
     }
     if (position_ >= count_) return std::nullopt;
-    std::optional<std::string> text = store_.LoadSnapshot(position_ + 1);
-    if (text) Show(position_ + 1, *text);
-    return text;
+    std::optional<Snapshot> state = store_.LoadSnapshot(position_ + 1);
+    if (state) Show(position_ + 1, state->bytes);
+    return state;
 }
 
 void EditHistory::Close(std::optional<std::string_view> current) {

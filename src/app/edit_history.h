@@ -26,8 +26,14 @@ class EditHistory {
     const std::filesystem::path& Folder() const { return store_.Folder(); }
     int Position() const { return position_; }
     int StateCount() const { return count_; }
-    // The text of the restored state, when Open restored one.
-    const std::optional<std::string>& RestoredText() const { return restored_; }
+    // The restored state, when Open restored one.
+    const std::optional<Snapshot>& Restored() const { return restored_; }
+
+    // The table the window's texts are encoded with: states keep the entries they use.
+    void UseForeignChars(const cp932::ForeignChars* foreign) { foreign_ = foreign; }
+    // The shown state as the window now encodes it (a state loaded with a table of its own may
+    // take other codes in the window's table).
+    void ShownAs(std::string_view text) { Show(position_, text); }
 
     // Whether `text` is the state shown (no typing since it was recorded or loaded).
     bool IsShownState(std::string_view text) const;
@@ -42,10 +48,10 @@ class EditHistory {
     // The text one state back, or nullopt when there is none (or its file is gone). Typing
     // since the shown state (`current` differs from it) is kept as a state first, so redo
     // brings it back.
-    std::optional<std::string> Undo(std::string_view current);
+    std::optional<Snapshot> Undo(std::string_view current);
     // The text one state ahead, or nullopt when there is none. Typing since the shown state
     // starts a new line of states instead: it is kept, and nothing is ahead of it.
-    std::optional<std::string> Redo(std::string_view current);
+    std::optional<Snapshot> Redo(std::string_view current);
 
     // Whether the buttons can step: `typed` tells that the text may differ from the state shown.
     bool CanUndo(bool typed) const { return position_ > 1 || (position_ >= 1 && typed); }
@@ -70,7 +76,8 @@ class EditHistory {
     int count_ = 0;  // states 1..count_ are this window's
     std::size_t shownHash_ = 0;
     std::size_t shownSize_ = 0;
-    std::optional<std::string> restored_;
+    std::optional<Snapshot> restored_;
+    const cp932::ForeignChars* foreign_ = nullptr;
 };
 
 }  // namespace tabiro

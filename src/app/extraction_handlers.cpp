@@ -18,15 +18,27 @@ namespace tabiro {
 void TAffiliate::ConnectExtraction() {
     using Rewrite = std::string (*)(std::string_view);
     const std::pair<QAbstractButton*, Rewrite> wholeText[] = {
-        {ui_->cmd_CopyMail, ExtractMailAddresses}, {ui_->cmd_CopyURL, ExtractUrls},
-        {ui_->cmd_URLEncode, UrlEncode},           {ui_->cmdURLDecode, UrlDecode},
-        {ui_->cmdTagUrlEnc, EncodeTagLinks},       {ui_->cmdToBase64, Base64Encode},
-        {ui_->cmdFromBase64, Base64Decode},        {ui_->cmd_Mask, MaskPersonalData},
+        {ui_->cmd_CopyMail, ExtractMailAddresses},
+        {ui_->cmd_CopyURL, ExtractUrls},
+        {ui_->cmd_Mask, MaskPersonalData},
+    };
+    // These read the text's Shift_JIS bytes as bytes: they refuse characters beyond the code
+    // page, which have none.
+    const std::pair<QAbstractButton*, Rewrite> byteEncodings[] = {
+        {ui_->cmd_URLEncode, UrlEncode},     {ui_->cmdURLDecode, UrlDecode},
+        {ui_->cmdTagUrlEnc, EncodeTagLinks}, {ui_->cmdToBase64, Base64Encode},
+        {ui_->cmdFromBase64, Base64Decode},
     };
     // Each runs the history frame and rewrites the whole text; no field, no key, no message.
     for (const auto& [button, rewrite] : wholeText) {
         connect(button, &QAbstractButton::clicked, this,
                 [this, rewrite = rewrite] { RunWholeTextCommand(rewrite); });
+    }
+    for (const auto& [button, rewrite] : byteEncodings) {
+        connect(button, &QAbstractButton::clicked, this, [this, rewrite = rewrite] {
+            const std::optional<std::string> text = ReadText();
+            if (text && !RefusesForeignChars(*text)) ApplyRewrite(*text, rewrite, true);
+        });
     }
     connect(ui_->cmdZenHan, &QAbstractButton::clicked, this, &TAffiliate::cmdZenHanClick);
     connect(ui_->cmdUrlEnc, &QAbstractButton::clicked, this,
@@ -47,7 +59,7 @@ void TAffiliate::cmdZenHanClick() {
 
 void TAffiliate::UrlFieldCommand(std::string (*convert)(std::string_view)) {
     const auto field = FieldBytes(ui_->txtURLDECENC);
-    if (!field) return;
+    if (!field || RefusesForeignChars(*field)) return;
     const QString result = FromSjis(convert(*field));
     platform::SetClipboardText(result);
     ui_->txtURLDECENC->setText(result);
@@ -56,7 +68,7 @@ void TAffiliate::UrlFieldCommand(std::string (*convert)(std::string_view)) {
 void TAffiliate::ConvertEucJp(JapaneseEncoding refusedGuess, const QString& refusal,
                               std::string (*convert)(std::string_view)) {
     const std::optional<std::string> text = ReadText();
-    if (!text) return;
+    if (!text || RefusesForeignChars(*text)) return;
     if (GuessJapaneseEncoding(*text) == refusedGuess) {
         platform::ShowMessage(this, refusal);
         return;

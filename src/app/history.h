@@ -8,8 +8,16 @@
 #include <string_view>
 
 #include "io/file_io.h"
+#include "text/foreign_chars.h"
 
 namespace tabiro {
+
+// A text as a snapshot holds it: its bytes, and the characters the code page cannot hold that
+// stand in them as user-defined codes (kept beside the snapshot, "Un<n>.chars").
+struct Snapshot {
+    std::string bytes;
+    cp932::ForeignChars foreign;
+};
 
 class HistoryStore {
   public:
@@ -19,15 +27,20 @@ class HistoryStore {
     std::filesystem::path SnapshotPath(int n) const;
 
     // Writes snapshot n, then deletes the run of snapshots after it and the one after that run.
-    // False when it could not be written: then nothing changed.
-    bool WriteSnapshot(int n, std::string_view text) const;
-    std::optional<std::string> LoadSnapshot(int n) const;
+    // False when it could not be written: then nothing changed. `foreign` holds the characters
+    // of the text's user-defined codes that stand for others; a text without them is written
+    // exactly as before.
+    bool WriteSnapshot(int n, std::string_view text,
+                       const cp932::ForeignChars& foreign = cp932::ForeignChars()) const;
+    std::optional<Snapshot> LoadSnapshot(int n) const;
 
     // The largest k such that snapshots 1 to k all exist; 0 when snapshot 1 is missing.
     int RestorablePosition() const;
 
   private:
     bool SnapshotExists(int n) const;
+    std::filesystem::path CharsPath(int n) const;
+    void RemoveSnapshot(int n) const;
     std::filesystem::path folder_;
 };
 

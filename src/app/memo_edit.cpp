@@ -22,19 +22,31 @@ QString FromU16(const std::u16string& text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString FromSjis(std::string_view bytes) { return FromU16(cp932::Decode(bytes)); }
+QString FromSjis(std::string_view bytes, const cp932::ForeignChars* foreign) {
+    return FromU16(cp932::Decode(bytes, cp932::LineBreaks::TextArea, foreign));
+}
 
 QString UnencodableMessage(const cp932::Unencodable& bad, const QString& where) {
     return QString::fromStdString(cp932::DescribeForMessage(bad.codePoint)) +
            QStringLiteral(
-               " は Shift_JIS にできない文字です（%1）。\n"
-               "この文字を直してからもう一度実行してください。")
+               " を扱えません（%1）。\n"
+               "この文書で使える Shift_JIS 以外の文字の数を超えました。")
                .arg(where);
+}
+
+QString ForeignCharsRefusal(const std::vector<cp932::ForeignChars::Found>& found) {
+    QString list;
+    for (const cp932::ForeignChars::Found& f : found) {
+        list += QString::fromStdString(cp932::DescribeForMessage(f.character)) +
+                QStringLiteral(" %1 行目\n").arg(f.line);
+    }
+    return QStringLiteral("次の文字は Shift_JIS にないため、この変換では扱えません。\n") + list +
+           QStringLiteral("テキストは変更していません。");
 }
 
 MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
     connect(document(), &QTextDocument::contentsChanged, this,
-            [this] { escapeCountValid_ = false; });
+            [this] { escapeCountValid_ = pairCountValid_ = false; });
 }
 
 QString MemoEdit::RawText() const {
@@ -43,12 +55,14 @@ QString MemoEdit::RawText() const {
     return document()->toRawText();
 }
 
-cp932::Encoded MemoEdit::Bytes() const { return cp932::Encode(AsU16(RawText())); }
+cp932::Encoded MemoEdit::Bytes() const {
+    return cp932::Encode(AsU16(RawText()), cp932::LineBreaks::TextArea, &foreign_);
+}
 
 bool MemoEdit::IsEmpty() const { return document()->isEmpty(); }
 
-void MemoEdit::SetBytes(std::string_view bytes) {
-    setPlainText(FromSjis(bytes));
+void MemoEdit::SetBytes(std::string_view bytes, const cp932::ForeignChars* foreign) {
+    setPlainText(FromSjis(bytes, foreign != nullptr ? foreign : &foreign_));
     moveCursor(QTextCursor::Start);
     horizontalScrollBar()->setValue(0);
     ensureCursorVisible();
@@ -64,8 +78,8 @@ MemoEdit::ByteSelection MemoEdit::Selection() const {
 
 void MemoEdit::SelectBytes(std::string_view bytes, std::size_t start, std::size_t length) {
     QTextCursor cursor(document());
-    cursor.setPosition(static_cast<int>(cp932::UnitOfByteOffset(bytes, start)));
-    cursor.setPosition(static_cast<int>(cp932::UnitOfByteOffset(bytes, start + length)),
+    cursor.setPosition(static_cast<int>(cp932::UnitOfByteOffset(bytes, start, &foreign_)));
+    cursor.setPosition(static_cast<int>(cp932::UnitOfByteOffset(bytes, start + length, &foreign_)),
                        QTextCursor::KeepAnchor);
     setTextCursor(cursor);
     ensureCursorVisible();
@@ -75,7 +89,7 @@ void MemoEdit::InsertAtCaret(std::string_view bytes) {
     QTextDocument* doc = document();
     doc->setUndoRedoEnabled(false);
     QTextCursor cursor = textCursor();
-    cursor.insertText(FromSjis(bytes));
+    cursor.insertText(FromSjis(bytes, &foreign_));
     setTextCursor(cursor);
     doc->setUndoRedoEnabled(true);
     ensureCursorVisible();
@@ -189,6 +203,15 @@ QString MemoEdit::CharCountCaption(bool escapes) const {
     const QTextDocument* doc = document();
     // Every character is one unit, and each line break stands for CR LF: two.
     qsizetype count = (doc->characterCount() - 1) + (doc->blockCount() - 1);
+    if (!pairCountValid_) {
+        const QString text = RawText();
+        pairCount_ = 0;
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text[i].isHighSurrogate() && text[i + 1].isLowSurrogate()) ++pairCount_;
+        }
+        pairCountValid_ = true;
+    }
+    count -= pairCount_;
     if (escapes) {
         // Counted again only when the text has changed since the last tick.
         if (!escapeCountValid_) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/cp932.h"
 
@@ -17,13 +18,17 @@ class MemoEdit : public QPlainTextEdit {
   public:
     explicit MemoEdit(QWidget* parent = nullptr);
 
-    // The text as Shift_JIS bytes, or the first character that code page 932 cannot hold.
+    // The text as Shift_JIS bytes. A character the code page cannot hold stands there as a
+    // user-defined code from Foreign(), the table kept for the life of the window, which the
+    // fields share so that they find such characters in the text.
     cp932::Encoded Bytes() const;
     bool IsEmpty() const;
+    cp932::ForeignChars& Foreign() const { return foreign_; }
 
     // Whole-text write-back: replaces everything; the caret goes to the start, nothing is
-    // selected and the first line is in view.
-    void SetBytes(std::string_view bytes);
+    // selected and the first line is in view. The bytes are read with Foreign(), or with
+    // `foreign` when they come with a table of their own (a snapshot).
+    void SetBytes(std::string_view bytes, const cp932::ForeignChars* foreign = nullptr);
 
     struct ByteSelection {
         std::size_t start = 0;
@@ -81,16 +86,26 @@ class MemoEdit : public QPlainTextEdit {
     QString RawText() const;
 
     std::function<bool(bool ahead)> historyCanStep_;
+    mutable cp932::ForeignChars foreign_;
+    // Counted again only after the text changed: escapes, and characters beyond the BMP (two
+    // units of the document each, one character for the user).
     mutable qsizetype escapeCount_ = 0;
+    mutable qsizetype pairCount_ = 0;
     mutable bool escapeCountValid_ = false;
+    mutable bool pairCountValid_ = false;
 };
 
 // Bridges between Qt strings and the codec.
 std::u16string_view AsU16(const QString& text);
 QString FromU16(const std::u16string& text);
-// Shift_JIS bytes as the text area and the fields show them (stand-ins included).
-QString FromSjis(std::string_view bytes);
-// The message for a character without a Shift_JIS form; `where` names its line or field.
+// Shift_JIS bytes as the text area and the fields show them (stand-ins included); with
+// `foreign`, its user-defined codes as the characters they stand for.
+QString FromSjis(std::string_view bytes, const cp932::ForeignChars* foreign = nullptr);
+// The message for a character that no user-defined code is left for; `where` names its line or
+// field.
 QString UnencodableMessage(const cp932::Unencodable& bad, const QString& where);
+// The refusal of a command that needs real Shift_JIS bytes: every character without them, each
+// with the line where it first stands.
+QString ForeignCharsRefusal(const std::vector<cp932::ForeignChars::Found>& found);
 
 }  // namespace tabiro

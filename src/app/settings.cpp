@@ -32,6 +32,7 @@ std::vector<SettingValue> ParseSettings(std::string_view content) {
 std::string FormatSettings(const std::array<std::string, kSettingsKeys.size()>& values) {
     std::string content;
     for (std::size_t k = 0; k < kSettingsKeys.size(); ++k) {
+        if (kSettingsKeys[k].writtenOnlyWithValue && values[k].empty()) continue;
         content.append(kSettingsKeys[k].name).append("=").append(values[k]).append("\r\n");
     }
     return content;

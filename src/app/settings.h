@@ -16,9 +16,10 @@ struct SettingKey {
     std::string_view name;  // also the name of the control it belongs to
     SettingKind kind;
     std::string_view defaultValue;
+    bool writtenOnlyWithValue = false;  // an empty value leaves the line out of the file
 };
 
-inline constexpr std::array<SettingKey, 37> kSettingsKeys{{
+inline constexpr std::array<SettingKey, 38> kSettingsKeys{{
     {"ReadMe", SettingKind::Text, ""},
     {"chk_AddAll", SettingKind::Check, "1"},
     {"chkCRLF", SettingKind::Check, "1"},
@@ -60,6 +61,9 @@ inline constexpr std::array<SettingKey, 37> kSettingsKeys{{
     // the release key is ever part of the program).
     {"UpdatePublicKey", SettingKind::Text,
      "RWTxvEHvF33Serze7nQLYl/CEqVOuIGNrM/D/LRcAtnY3mzoct241FRq"},
+    // The characters beyond the code page in the fields above, as their user-defined codes
+    // stand for them in this file ("F0FA=1F600,..."); only when a field holds one.
+    {"ForeignCharacters", SettingKind::Text, "", true},
 }};
 
 inline constexpr std::string_view kSettingsFileName = "tabiro.ini";

@@ -36,7 +36,15 @@ void TAffiliate::ReadSettings() {
     }
     if (!content) return;
 
-    for (const SettingValue& setting : ParseSettings(*content)) {
+    const std::vector<SettingValue> settings = ParseSettings(*content);
+    // The fields' characters beyond the code page, as this file gave them codes.
+    cp932::ForeignChars foreign;
+    for (const SettingValue& setting : settings) {
+        if (kSettingsKeys[setting.key].name == "ForeignCharacters") {
+            foreign = cp932::ForeignChars::Parse(setting.value).value_or(cp932::ForeignChars());
+        }
+    }
+    for (const SettingValue& setting : settings) {
         const SettingKey& key = kSettingsKeys[setting.key];
         settingsAsRead_[setting.key] = setting.value;
         if (std::string* kept = SettingWithoutControl(key.name)) {
@@ -49,7 +57,7 @@ void TAffiliate::ReadSettings() {
                 findChild<QCheckBox*>(name)->setChecked(setting.value == "1");
                 break;
             case SettingKind::Text:
-                findChild<QLineEdit*>(name)->setText(FromSjis(setting.value));
+                findChild<QLineEdit*>(name)->setText(FromSjis(setting.value, &foreign));
                 break;
             case SettingKind::FontSize:
                 findChild<QComboBox*>(name)->setCurrentText(FromSjis(setting.value));
@@ -62,6 +70,7 @@ std::string* TAffiliate::SettingWithoutControl(std::string_view key) {
     if (key == "ReadMe") return &readMeFlag_;
     if (key == "ServerHost") return &serverHost_;
     if (key == "UpdatePublicKey") return &updatePublicKey_;
+    if (key == "ForeignCharacters") return &foreignCharacters_;
     return nullptr;
 }
 
@@ -71,6 +80,7 @@ void TAffiliate::WriteSettings() {
     if (NormalizeFontSize(sizeText) != sizeText) size->setCurrentText(QStringLiteral("10"));
 
     std::array<std::string, kSettingsKeys.size()> values;
+    cp932::ForeignChars foreign;  // the codes of this file for characters beyond the code page
     for (std::size_t k = 0; k < kSettingsKeys.size(); ++k) {
         const SettingKey& key = kSettingsKeys[k];
         const QString name = QString::fromLatin1(key.name.data(), key.name.size());
@@ -90,9 +100,13 @@ void TAffiliate::WriteSettings() {
                 text = size->currentText();
                 break;
         }
-        cp932::Encoded encoded = cp932::Encode(AsU16(text));
-        // A character the file cannot hold: the field keeps the value it was read with.
+        cp932::Encoded encoded = cp932::Encode(AsU16(text), cp932::LineBreaks::TextArea, &foreign);
+        // No code left for a character: the field keeps the value it was read with.
         values[k] = encoded.error ? settingsAsRead_[k] : std::move(encoded.bytes);
+        if (key.name == "ForeignCharacters") values[k].clear();
+    }
+    for (std::size_t k = 0; k < kSettingsKeys.size(); ++k) {
+        if (kSettingsKeys[k].name == "ForeignCharacters") values[k] = foreign.Serialize();
     }
     // Written at close; a failure keeps the previous file whole.
     (void)WriteFileAtomically(SettingsPath(programFolder_), FormatSettings(values));

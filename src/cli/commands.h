@@ -34,6 +34,9 @@ struct CommandSpec {
     std::set<std::string_view> options;  // the options it takes besides --utf8
     CommandOutcome (*run)(const CommandInput& input);
     bool printsNumber = false;  // its result is a number for the terminal, not a text
+    // It reads the text's Shift_JIS bytes as bytes, so characters beyond the code page (which
+    // --utf8 lets through as user-defined codes) have no meaning for it: it refuses them.
+    bool needsRealBytes = false;
 };
 
 std::span<const CommandSpec> Commands();

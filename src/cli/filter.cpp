@@ -37,28 +37,43 @@ FilterResult UsageError(const std::string& message) {
                 "'tabiro-text --help' lists the commands and options.\n"};
 }
 
-FilterResult CannotConvert(const cp932::Unencodable& bad) {
+std::string CodePoint(char32_t c) {
     char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(bad.codePoint));
-    return {1,
-            {},
-            "tabiro-text: " + std::string(code) + " at line " + std::to_string(bad.line) +
-                ", column " + std::to_string(bad.column) + " has no Shift_JIS form\n"};
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    return code;
 }
 
-// UTF-8 to Shift_JIS, or the character that cannot be converted.
-cp932::Encoded FromUtf8(std::string_view bytes, std::string& error) {
+FilterResult CannotConvert(const cp932::Unencodable& bad) {
+    return {1,
+            {},
+            "tabiro-text: " + CodePoint(bad.codePoint) + " at line " + std::to_string(bad.line) +
+                ", column " + std::to_string(bad.column) +
+                ": no user-defined code of Shift_JIS is left for it\n"};
+}
+
+// A command that reads bytes as bytes, given characters beyond the code page: all of them.
+FilterResult RefuseForeign(const std::vector<cp932::ForeignChars::Found>& found) {
+    std::string list;
+    for (const cp932::ForeignChars::Found& f : found) {
+        if (!list.empty()) list += ", ";
+        list += CodePoint(f.character) + " at line " + std::to_string(f.line);
+    }
+    return {1, {}, "tabiro-text: no Shift_JIS form for " + list + "\n"};
+}
+
+// UTF-8 to Shift_JIS; a character beyond the code page takes a user-defined code from `foreign`.
+cp932::Encoded FromUtf8(std::string_view bytes, cp932::ForeignChars& foreign, std::string& error) {
     std::size_t bad = 0;
     std::optional<std::u16string> text = utf8::ToUtf16(bytes, &bad);
     if (!text) {
         error = "tabiro-text: the input is not UTF-8 (byte " + std::to_string(bad + 1) + ")\n";
         return {};
     }
-    return cp932::Encode(*text, cp932::LineBreaks::AsIs);
+    return cp932::Encode(*text, cp932::LineBreaks::AsIs, &foreign);
 }
 
-std::string ToUtf8(std::string_view sjis) {
-    return utf8::FromUtf16(cp932::Decode(sjis, cp932::LineBreaks::AsIs));
+std::string ToUtf8(std::string_view sjis, const cp932::ForeignChars* foreign = nullptr) {
+    return utf8::FromUtf16(cp932::Decode(sjis, cp932::LineBreaks::AsIs, foreign));
 }
 
 // With --utf8, a text that breaks its lines with LF alone is a Unix text: its lines are given
@@ -89,9 +104,11 @@ FilterResult RunFilter(const std::vector<std::string>& args, std::string_view in
         }
     }
 
+    // One table for the input and the arguments, so a character in both takes the same code.
+    cp932::ForeignChars foreign;
     std::vector<std::string> arguments;
     for (const std::string& arg : inv->arguments) {
-        cp932::Encoded encoded = FromUtf8(arg, error);
+        cp932::Encoded encoded = FromUtf8(arg, foreign, error);
         if (!error.empty()) return {1, {}, error};
         if (encoded.error) return CannotConvert(*encoded.error);
         // The esc boxes apply to a command's fields; charcount's --esc is about the text.
@@ -103,7 +120,7 @@ FilterResult RunFilter(const std::vector<std::string>& args, std::string_view in
     std::string_view text = input;
     bool unixLines = false;
     if (inv->utf8) {
-        cp932::Encoded encoded = FromUtf8(input, error);
+        cp932::Encoded encoded = FromUtf8(input, foreign, error);
         if (!error.empty()) return {1, {}, error};
         if (encoded.error) return CannotConvert(*encoded.error);
         unixLines = UsesBareLineFeeds(encoded.bytes);
@@ -112,6 +129,9 @@ FilterResult RunFilter(const std::vector<std::string>& args, std::string_view in
         text = converted;
     }
 
+    if (entry->needsRealBytes) {
+        if (auto found = foreign.FindIn(text); !found.empty()) return RefuseForeign(found);
+    }
     CommandOutcome outcome = entry->run(CommandInput{text, std::move(arguments), *inv});
     if (outcome.usageError) return UsageError(*outcome.usageError);
     if (outcome.refusal) {
@@ -120,7 +140,7 @@ FilterResult RunFilter(const std::vector<std::string>& args, std::string_view in
     }
     if (!inv->utf8 || entry->printsNumber) return {0, std::move(outcome.text), {}};
     if (unixLines) outcome.text = ReplaceAllText(outcome.text, "\r\n", "\n");
-    return {0, ToUtf8(outcome.text), {}};
+    return {0, ToUtf8(outcome.text, &foreign), {}};
 }
 
 }  // namespace tabiro::cli

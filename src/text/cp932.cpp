@@ -111,15 +111,24 @@ const Tables& GetTables() {
     return tables;
 }
 
-// Decodes the character at `i`; returns its UTF-16 unit and byte length.
+// Decodes the character at `i`; returns its UTF-16 unit (two for a character beyond the BMP,
+// `low` then set) and byte length.
 struct Unit {
     char16_t u;
     std::size_t length;
+    char16_t low = 0;
 };
+
+Unit FromCodePoint(char32_t c, std::size_t length) {
+    if (c < 0x10000) return {static_cast<char16_t>(c), length};
+    return {static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)), length,
+            static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF))};
+}
 
 constexpr bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
 
-Unit DecodeAt(const Tables& t, std::string_view bytes, std::size_t i, LineBreaks breaks) {
+Unit DecodeAt(const Tables& t, std::string_view bytes, std::size_t i, LineBreaks breaks,
+              const ForeignChars* foreign) {
     auto b = static_cast<unsigned char>(bytes[i]);
     if (b == '\r' && breaks == LineBreaks::TextArea && i + 1 < bytes.size() &&
         bytes[i + 1] == '\n') {
@@ -132,7 +141,11 @@ Unit DecodeAt(const Tables& t, std::string_view bytes, std::size_t i, LineBreaks
     if (IsCp932LeadByte(b) && i + 1 < bytes.size()) {
         auto trail = static_cast<unsigned char>(bytes[i + 1]);
         if (IsCp932TrailByte(trail)) {
-            char16_t u = t.pair[(static_cast<unsigned>(b) << 8) | trail];
+            const auto code = static_cast<std::uint16_t>((static_cast<unsigned>(b) << 8) | trail);
+            if (foreign != nullptr) {
+                if (const auto c = foreign->CharAt(code)) return FromCodePoint(*c, 2);
+            }
+            char16_t u = t.pair[code];
             if (u != 0) return {u, 2};
         }
     }
@@ -151,25 +164,26 @@ std::size_t EncodedLength(const Tables& t, char16_t u, LineBreaks breaks) {
     if (breaks == LineBreaks::TextArea && IsLineBreakUnit(u)) return 2;
     if (breaks == LineBreaks::AsIs && IsControl(u)) return 1;
     std::uint16_t c = t.code[u];
-    if (c == kNone) return 1;
+    if (c == kNone) return 2;  // a user-defined code stands for it
     return c > 0xFF ? 2 : 1;
 }
 
 }  // namespace
 
-std::u16string Decode(std::string_view bytes, LineBreaks breaks) {
+std::u16string Decode(std::string_view bytes, LineBreaks breaks, const ForeignChars* foreign) {
     const Tables& t = GetTables();
     std::u16string out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {
-        Unit unit = DecodeAt(t, bytes, i, breaks);
+        Unit unit = DecodeAt(t, bytes, i, breaks, foreign);
         out.push_back(unit.u);
+        if (unit.low != 0) out.push_back(unit.low);
         i += unit.length;
     }
     return out;
 }
 
-Encoded Encode(std::u16string_view text, LineBreaks breaks) {
+Encoded Encode(std::u16string_view text, LineBreaks breaks, ForeignChars* foreign) {
     const Tables& t = GetTables();
     Encoded result;
     std::string& out = result.bytes;
@@ -180,26 +194,47 @@ Encoded Encode(std::u16string_view text, LineBreaks breaks) {
         char16_t u = text[i];
         if (breaks == LineBreaks::TextArea && IsLineBreakUnit(u)) {
             out.append("\r\n");
-        } else if (breaks == LineBreaks::AsIs && IsControl(u)) {
+            ++line;
+            lineStart = i + 1;
+            continue;
+        }
+        if (breaks == LineBreaks::AsIs && IsControl(u)) {
             out.push_back(static_cast<char>(u));
-        } else if (std::uint16_t c = t.code[u];
-                   c != kNone && !(breaks == LineBreaks::AsIs && IsControlPicture(u))) {
-            if (c > 0xFF) out.push_back(static_cast<char>(c >> 8));
-            out.push_back(static_cast<char>(c & 0xFF));
-        } else {
-            char32_t cp = u;
-            if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                text[i + 1] <= 0xDFFF) {
-                cp = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            if (u == u'\n') {
+                ++line;
+                lineStart = i + 1;
             }
+            continue;
+        }
+        char32_t cp = u;
+        const bool pair = u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() &&
+                          text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+        if (pair)
+            cp = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+        std::uint16_t c = pair ? kNone : t.code[u];
+        if (breaks == LineBreaks::AsIs && IsControlPicture(u)) c = kNone;
+        if (foreign != nullptr) {
+            if (const auto given = foreign->FindCode(cp)) {
+                c = *given;
+            } else if (c != kNone && IsUserDefinedCode(c)) {
+                // The text's own user-defined character keeps its code unless the table gave
+                // that code to another character.
+                if (foreign->CharAt(c)) {
+                    c = kNone;
+                } else {
+                    foreign->Reserve(c);
+                }
+            }
+            if (c == kNone) c = foreign->CodeFor(cp).value_or(kNone);
+        }
+        if (c == kNone) {
             result.error = Unencodable{cp, line, i - lineStart + 1};
             out.clear();
             return result;
         }
-        if (u == u'\n' || (breaks == LineBreaks::TextArea && IsLineBreakUnit(u))) {
-            ++line;
-            lineStart = i + 1;
-        }
+        if (c > 0xFF) out.push_back(static_cast<char>(c >> 8));
+        out.push_back(static_cast<char>(c & 0xFF));
+        if (pair) ++i;
     }
     return result;
 }
@@ -208,19 +243,24 @@ std::size_t ByteOffsetOfUnit(std::u16string_view text, std::size_t unit) {
     const Tables& t = GetTables();
     std::size_t offset = 0;
     for (std::size_t i = 0; i < unit && i < text.size(); ++i) {
-        offset += EncodedLength(t, text[i], LineBreaks::TextArea);
+        const char16_t u = text[i];
+        if (u >= 0xDC00 && u <= 0xDFFF && i > 0 && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF) {
+            continue;  // the second half of a character beyond the BMP: its code was counted
+        }
+        offset += EncodedLength(t, u, LineBreaks::TextArea);
     }
     return offset;
 }
 
-std::size_t UnitOfByteOffset(std::string_view bytes, std::size_t offset) {
+std::size_t UnitOfByteOffset(std::string_view bytes, std::size_t offset,
+                             const ForeignChars* foreign) {
     const Tables& t = GetTables();
     std::size_t unit = 0;
     for (std::size_t i = 0; i < bytes.size();) {
-        Unit u = DecodeAt(t, bytes, i, LineBreaks::TextArea);
+        const Unit u = DecodeAt(t, bytes, i, LineBreaks::TextArea, foreign);
         if (offset < i + u.length) return unit;
         i += u.length;
-        ++unit;
+        unit += u.low != 0 ? 2 : 1;
     }
     return unit;
 }

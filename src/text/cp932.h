@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/foreign_chars.h"
+
 namespace tabiro::cp932 {
 
 enum class LineBreaks {
@@ -23,7 +25,9 @@ enum class LineBreaks {
                // pictures are then characters the code page cannot hold
 };
 
-std::u16string Decode(std::string_view bytes, LineBreaks breaks = LineBreaks::TextArea);
+// With `foreign`, the codes it gave out stand for their characters again.
+std::u16string Decode(std::string_view bytes, LineBreaks breaks = LineBreaks::TextArea,
+                      const ForeignChars* foreign = nullptr);
 
 // A character that code page 932 cannot hold, with its 1-based line and column (in characters).
 struct Unencodable {
@@ -39,15 +43,20 @@ struct Encoded {
 
 // Usual Unicode variants take their code page 932 form (U+301C wave dash -> 0x81 0x60,
 // U+2212 minus -> 0x81 0x7C, ...); in the text area U+2028 and U+2029 are line breaks too.
-Encoded Encode(std::u16string_view text, LineBreaks breaks = LineBreaks::TextArea);
+// With `foreign`, a character the code page cannot hold takes a user-defined code from it (as
+// does a user-defined character of the text whose code the table gave to another); the error
+// is then set only when every such code is taken.
+Encoded Encode(std::u16string_view text, LineBreaks breaks = LineBreaks::TextArea,
+               ForeignChars* foreign = nullptr);
 
 // Byte offset in the encoded text of the UTF-16 position `unit` (text-area line breaks: CR LF
-// counts two). Units that cannot be encoded count one byte.
+// counts two). A character the code page cannot hold counts two bytes, as its user-defined code.
 std::size_t ByteOffsetOfUnit(std::u16string_view text, std::size_t unit);
 
 // UTF-16 position in the decoded text of the byte offset `offset`; an offset inside a character
 // gives the position of that character.
-std::size_t UnitOfByteOffset(std::string_view bytes, std::size_t offset);
+std::size_t UnitOfByteOffset(std::string_view bytes, std::size_t offset,
+                             const ForeignChars* foreign = nullptr);
 
 // The character that cannot be encoded, written for a message: "「😀」(U+1F600)".
 std::string DescribeForMessage(char32_t codePoint);

@@ -52,7 +52,7 @@ TEST_F(HistoryStoreTest, KeepsAnEmptyTextAsAnEmptyFile) {
     HistoryStore store(root_);
     store.WriteSnapshot(1, "");
     EXPECT_TRUE(Has("Un1.txt"));
-    EXPECT_EQ(store.LoadSnapshot(1), "");
+    EXPECT_EQ(store.LoadSnapshot(1)->bytes, "");
     EXPECT_FALSE(store.LoadSnapshot(2).has_value());
 }
 
@@ -66,7 +66,7 @@ TEST_F(HistoryStoreTest, RestoresUpToTheFirstGap) {
 // A window's text area and history, driven as the window drives them.
 struct Session {
     Session(const fs::path& root, bool restore) : history(EditHistory::Open(root, restore)) {
-        text = history.RestoredText().value_or("");
+        if (history.Restored()) text = history.Restored()->bytes;
     }
     void Command(const std::string& result) {
         const std::string before = text;
@@ -78,8 +78,12 @@ struct Session {
         text += "\r\n";
         history.RecordTyping(text);
     }
-    void Undo() { text = history.Undo(text).value_or(text); }
-    void Redo() { text = history.Redo(text).value_or(text); }
+    void Undo() {
+        if (auto state = history.Undo(text)) text = state->bytes;
+    }
+    void Redo() {
+        if (auto state = history.Redo(text)) text = state->bytes;
+    }
 
     EditHistory history;
     std::string text;

@@ -187,15 +187,21 @@ TEST_F(LineCommandsWindowTest, AnOutOfRangeFontSizeIsSavedAsTen) {
     EXPECT_NE(ReadWholeFile(folder_ / "tabiro.ini")->find("\r\ncmbSize=10\r\n"), std::string::npos);
 }
 
-TEST_F(LineCommandsWindowTest, AFieldCharacterTheFileCannotHoldKeepsTheOldValue) {
+TEST_F(LineCommandsWindowTest, FieldsKeepCharactersBeyondTheCodePageOverARestart) {
     Open();
     Field("txtScan")->setText(QStringLiteral("old"));
     ASSERT_TRUE(window_->close());
+    const std::string plain = *ReadWholeFile(folder_ / "tabiro.ini");
+    EXPECT_EQ(plain.find("ForeignCharacters"), std::string::npos);
+
     Open();
     Field("txtScan")->setText(QStringLiteral("smile \U0001F600"));
+    Field("txt_SOUSE1")->setText(QStringLiteral("\U00020BB7\U0001F600\uE000"));
     ASSERT_TRUE(window_->close());
-    EXPECT_NE(ReadWholeFile(folder_ / "tabiro.ini")->find("\r\ntxtScan=old\r\n"),
-              std::string::npos);
+    Open();
+    window_->tmrStartTimer();  // the second reading
+    EXPECT_EQ(Field("txtScan")->text(), QStringLiteral("smile \U0001F600"));
+    EXPECT_EQ(Field("txt_SOUSE1")->text(), QStringLiteral("\U00020BB7\U0001F600\uE000"));
 }
 
 }  // namespace

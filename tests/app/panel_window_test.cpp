@@ -245,12 +245,15 @@ TEST_F(PanelWindowTest, DroppedFilesReplaceTheTextAfterABackup) {
     EXPECT_EQ(ReadWholeFile(folder_ / "Backup" / "Preservation0.txt"), "third\r\nline\r\nend");
 }
 
-TEST_F(PanelWindowTest, ADropNeverLosesATextItCannotBackUp) {
+TEST_F(PanelWindowTest, ATextBeyondTheCodePageIsBackedUpAsUtf8) {
     TAffiliate& window = Open();
-    window.Memo()->setPlainText(QStringLiteral("keep \U0001F600"));
+    window.Memo()->setPlainText(QStringLiteral("keep \U0001F600\n本文"));
     window.FormDropFiles({Path(Put("new.txt", "new"))});
-    EXPECT_EQ(window.Memo()->toPlainText(), QStringLiteral("keep \U0001F600"));
-    EXPECT_EQ(platform::TakeShownMessagesForTesting().size(), 1);
+    EXPECT_EQ(window.Memo()->toPlainText(), QStringLiteral("new"));
+    EXPECT_EQ(ReadWholeFile(folder_ / "Backup" / "Preservation0.txt"),
+              "\xEF\xBB\xBFkeep \U0001F600\r\n本文");
+    Click("cmdUndo");
+    EXPECT_EQ(window.Memo()->toPlainText(), QStringLiteral("keep \U0001F600\n本文"));
 }
 
 TEST_F(PanelWindowTest, ABackupThatCannotBeWrittenKeepsTheTextAndSaysWhy) {

@@ -47,8 +47,10 @@ TEST(FormatSettings, WritesEveryKeyInOrder) {
         "chk_Esc4=0\r\nchk_Esc5=0\r\nchk_Esc6=0\r\nchk_Esc7=0\r\n"
         "ServerHost=\r\n"
         "UpdatePublicKey=RWTxvEHvF33Serze7nQLYl/CEqVOuIGNrM/D/LRcAtnY3mzoct241FRq\r\n"));
-    // What is written reads back as it was.
-    const std::vector<SettingValue> read = ParseSettings(content);
+    // What is written reads back as it was; the characters beyond the code page only when a
+    // field holds one.
+    values.back() = "F0FA=1F600";
+    const std::vector<SettingValue> read = ParseSettings(FormatSettings(values));
     ASSERT_EQ(read.size(), kSettingsKeys.size());
     for (std::size_t k = 0; k < read.size(); ++k) {
         EXPECT_EQ(read[k].key, k);

@@ -146,19 +146,6 @@ TEST_F(WindowTest, QuoteMarkGoesInAtTheCaretAfterASnapshot) {
     EXPECT_FALSE(window.Memo()->document()->isUndoAvailable());
 }
 
-TEST_F(WindowTest, ACharacterWithoutShiftJisFormStopsTheCommand) {
-    TAffiliate& window = Open();
-    window.Memo()->setPlainText(QStringLiteral("ok\nsmile \U0001F600"));
-    ButtonNamed(QStringLiteral("> 追加"))->click();
-    const QStringList shown = platform::TakeShownMessagesForTesting();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("U+1F600"))) << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("2 行目"))) << shown[0].toStdString();
-    EXPECT_EQ(window.Memo()->toPlainText(), QStringLiteral("ok\nsmile \U0001F600"));
-    EXPECT_EQ(window.HistoryPosition(), 0);
-    EXPECT_FALSE(Snapshot(1).has_value());
-}
-
 TEST_F(WindowTest, BytesWithoutACharacterSurviveTheTextArea) {
     TAffiliate& window = Open();
     const std::string odd("\x00\x80\r\x87\x90\n\xFF\x82", 8);

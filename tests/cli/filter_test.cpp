@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/utf8.h"
+
 namespace tabiro::cli {
 namespace {
 
@@ -35,15 +37,47 @@ TEST(Filter, Utf8GivesBackEveryAsciiByte) {
         EXPECT_EQ(RunFilter({"quote", "--utf8"}, text).out, quoted) << "byte " << b;
         EXPECT_EQ(RunFilter({"halfwidth", "--utf8"}, text + "\n").out, text + "\n") << "byte " << b;
     }
-    // A control picture typed as such is a character of its own, which Shift_JIS lacks.
-    EXPECT_EQ(RunFilter({"quote", "--utf8"}, "\u240C").exitCode, 1);
+    // A control picture typed as such is a character of its own, given back as it came.
+    EXPECT_EQ(RunFilter({"quote", "--utf8"}, "\u240C\f").out, "> \u240C\f\r\n");
+}
+
+TEST(Filter, Utf8LetsEveryCharacterThrough) {
+    const std::pair<std::vector<std::string>, std::pair<std::string, std::string>> cases[] = {
+        {{"quote", "--utf8"}, {"😀 本文\n", "> 😀 本文\n"}},
+        {{"replace", "😀", "☺", "--utf8"}, {"a😀b😀\n", "a☺b☺\n"}},
+        {{"replace", "𠮷", "吉", "--utf8"}, {"𠮷野家と\uE000\n", "吉野家と\uE000\n"}},
+        {{"count", "😀", "--utf8"}, {"😀x😀", "2\n"}},
+        {{"charcount", "--utf8"}, {"😀𠮷あ", "3\n"}},
+        {{"halfwidth", "--utf8"}, {"ＡＢ😀\n", "AB😀\n"}},
+        {{"mask", "--utf8"}, {"😀 03-1234-5678\n", "😀 **-1***-***8\n"}},
+    };
+    for (const auto& [args, io] : cases) {
+        const FilterResult result = RunFilter(args, io.first);
+        EXPECT_EQ(result.exitCode, 0) << args[0] << result.err;
+        EXPECT_EQ(result.out, io.second) << args[0];
+    }
+}
+
+TEST(Filter, ByteCommandsListEveryCharacterBeyondTheCodePage) {
+    for (const char* command : {"url-encode", "base64-encode", "to-eucjp", "guess"}) {
+        const FilterResult result = RunFilter({command, "--utf8"}, "ok\nab😀\n𠮷 and 😀\n");
+        EXPECT_EQ(result.exitCode, 1) << command;
+        EXPECT_TRUE(result.out.empty()) << command;
+        EXPECT_NE(result.err.find("U+1F600 at line 2, U+20BB7 at line 3"), std::string::npos)
+            << result.err;
+    }
+    // A user-defined character of the text itself has real bytes.
+    EXPECT_EQ(RunFilter({"base64-encode", "--utf8"}, "\uE000").out, "8EA=");
 }
 
 TEST(Filter, ReportsWhatCannotBeConverted) {
-    FilterResult emoji = RunFilter({"quote", "--utf8"}, "ok\nab\xF0\x9F\x98\x80\n");
-    EXPECT_EQ(emoji.exitCode, 1);
-    EXPECT_TRUE(emoji.out.empty());
-    EXPECT_NE(emoji.err.find("U+1F600 at line 2, column 3"), std::string::npos) << emoji.err;
+    // More characters beyond the code page than it has user-defined codes.
+    std::u16string many;
+    for (char16_t c = 0x3400; c < 0x3400 + 2000; ++c) many.push_back(c);  // CJK extension A
+    FilterResult full = RunFilter({"quote", "--utf8"}, utf8::FromUtf16(many));
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_TRUE(full.out.empty());
+    EXPECT_NE(full.err.find("no user-defined code"), std::string::npos) << full.err;
 
     FilterResult notUtf8 = RunFilter({"quote", "--utf8"}, "a\xFF");
     EXPECT_EQ(notUtf8.exitCode, 1);

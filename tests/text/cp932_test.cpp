@@ -85,5 +85,55 @@ TEST(Cp932Codec, ConvertsSelectionOffsetsBothWays) {
     EXPECT_EQ(UnitOfByteOffset(bytes, 1), 0u);  // inside あ
 }
 
+// Characters beyond the code page take user-defined codes from a table and come back through it;
+// the text's own user-defined characters keep their codes unless the table gave one away first.
+TEST(ForeignChars, RoundTripEveryMixture) {
+    const std::u16string cases[] = {
+        u"\U0001F600 and \U00020BB7\n\U0001F600",  // repeated: one code
+        u"\uE000\U0001F600",                       // a user-defined character of the text
+        u"\U0001F600\uE03F",  // the emoji takes 0xF080 first: U+E03F's own code moves
+        u"\uE03F\U0001F600",  // U+E03F holds 0xF080: the emoji takes the next code
+        u"\u2400\uF780\uF000\U0001F600\u240D",  // stand-ins beside it
+        std::u16string(1, char16_t{0xD800}) + u" lone halves " + char16_t{0xDC00},
+    };
+    for (const std::u16string& text : cases) {
+        ForeignChars table;
+        const Encoded encoded = Encode(text, LineBreaks::TextArea, &table);
+        ASSERT_FALSE(encoded.error.has_value());
+        EXPECT_EQ(Decode(encoded.bytes, LineBreaks::TextArea, &table), text);
+        // Stored and read back as the history keeps it.
+        const auto parsed = ForeignChars::Parse(table.UsedIn(encoded.bytes).Serialize());
+        ASSERT_TRUE(parsed.has_value());
+        EXPECT_EQ(Decode(encoded.bytes, LineBreaks::TextArea, &*parsed), text);
+        // Offsets in bytes and units agree with the byte view.
+        for (std::size_t unit = 0; unit <= text.size(); ++unit) {
+            if (unit > 0 && unit < text.size() && text[unit] >= 0xDC00 && text[unit] <= 0xDFFF &&
+                text[unit - 1] >= 0xD800 && text[unit - 1] <= 0xDBFF) {
+                continue;  // inside a character
+            }
+            EXPECT_EQ(UnitOfByteOffset(encoded.bytes, ByteOffsetOfUnit(text, unit), &table), unit);
+        }
+    }
+    ForeignChars table;
+    EXPECT_EQ(Encode(u"\U0001F600", LineBreaks::TextArea, &table).bytes, "\xF0\x80");
+    EXPECT_EQ(Encode(u"\uE03F\U0001F600", LineBreaks::TextArea, &table).bytes,
+              "\xF1\x80\xF0\x80");                   // the table keeps its codes; U+E03F moves
+    EXPECT_EQ(Encode(u"\uE000").bytes, "\xF0\x40");  // without a table: as ever
+}
+
+TEST(ForeignChars, FirstCodesAreOnesSearchesCannotMatchInside) {
+    ForeignChars table;
+    for (char32_t c = 0x1F600; c < 0x1F600 + 50; ++c) {
+        const std::uint16_t code = *table.CodeFor(c);
+        const unsigned trail = code & 0xFF;
+        EXPECT_TRUE(trail == 0x80 || trail == 0xA0 || trail >= 0xFA) << std::hex << code;
+    }
+    EXPECT_EQ(table.FindIn("a\r\n\xF0\x80\xF1\x80\xF0\x80").size(), 2u);
+    EXPECT_EQ(table.FindIn("a\r\n\xF0\x80")[0].line, 2u);
+    EXPECT_FALSE(ForeignChars::Parse("F0FA=1F600,F0FA=1F601").has_value());
+    EXPECT_FALSE(ForeignChars::Parse("8140=1F600").has_value());  // not a user-defined code
+    EXPECT_FALSE(ForeignChars::Parse("F0FA").has_value());
+}
+
 }  // namespace
 }  // namespace tabiro::cp932

@@ -1,0 +1,186 @@
+// Characters that code page 932 cannot hold, in a mail, through every command of the window.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <functional>
+
+#include "window_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace tabiro {
+namespace {
+
+const QString kSmile = QStringLiteral("\U0001F600");
+const QString kYoshi = QStringLiteral("\U00020BB7");
+
+class ForeignCharsWindowTest : public WindowFixture {
+  protected:
+    QString Text() { return window_->Memo()->toPlainText(); }
+    void SetField(const char* name, const QString& text) { Field(name)->setText(text); }
+};
+
+TEST_F(ForeignCharsWindowTest, EveryTextCommandKeepsThem) {
+    TAffiliate& window = Open();
+    const QString mail = QStringLiteral("山田様\n") + kSmile + QStringLiteral(" こんにちは ") +
+                         kYoshi + QStringLiteral("野家の件\n> 前のメール ") + kSmile +
+                         QStringLiteral("\n連絡先 taro@example.jp 1 ＡＢ\n");
+    window.Memo()->setPlainText(mail);
+    window.Memo()->moveCursor(QTextCursor::End);
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::function<bool(const QString&)> holds;  // beside both characters staying
+    };
+    const auto has = [](const QString& part) {
+        return [part](const QString& text) { return text.contains(part); };
+    };
+    const auto any = [](const QString&) { return true; };
+    const Step steps[] = {
+        {"> 追加", [&] { Click("cmd_ADD"); }, has(QStringLiteral("> > 前のメール ") + kSmile)},
+        {"> 削除", [&] { Click("cmd_DEL"); }, has(QStringLiteral("\n> 前のメール ") + kSmile)},
+        {"the quotation mark", [&] { Click("cmd_KU"); }, any},
+        {"prefix",
+         [&] {
+             SetField("txt_ADDx", kSmile);
+             Click("cmd_ADDx");
+         },
+         has(QStringLiteral("\n") + kSmile + kSmile)},
+        {"cut at a mark",
+         [&] {
+             SetField("txt_ADDx", QStringLiteral("の件"));
+             Click("cmdCut");
+         },
+         [](const QString& text) { return !text.contains(QStringLiteral("の件")); }},
+        {"suffix",
+         [&] {
+             SetField("txt_ADDy", kYoshi);
+             Click("cmd_ADDy");
+         },
+         has(QStringLiteral("野家") + kYoshi)},
+        {"strip the line ends",
+         [&] {
+             SetField("txt_EndDel", kYoshi);
+             Click("cmdEndDel");
+         },
+         [&](const QString& text) { return !text.contains(QStringLiteral("野家") + kYoshi); }},
+        {"indent", [&] { Click("cmdPTAB"); }, has(QStringLiteral("\t"))},
+        {"outdent", [&] { Click("cmdMTAB"); }, any},
+        {"double", [&] { Click("cmdArrangesCopies"); }, any},
+        {"a replacement row finds them",
+         [&] {
+             SetField("txt_SOUSE1", kSmile);
+             SetField("txt_CHANGE1", kSmile + kYoshi);
+             Click("cmd_Cgange1");
+         },
+         has(kSmile + kYoshi)},
+        {"and back", [&] { Click("cmd_CgangeR1"); },
+         [&](const QString& text) { return !text.contains(kSmile + kYoshi + kYoshi); }},
+        {"line deletion",
+         [&] {
+             SetField("txt_DelGyoContains", QStringLiteral("前のメール"));
+             Click("cmd_DelGyoContains");
+         },
+         [](const QString& text) { return !text.contains(QStringLiteral("前のメール")); }},
+        {"conditional replacement",
+         [&] {
+             SetField("txt_CdChangeCondition", kYoshi);
+             SetField("txt_CdChangeMoto", QStringLiteral("こんにちは"));
+             SetField("txt_CdChange1", QStringLiteral("今日は") + kSmile);
+             SetField("txt_CdChange2", QStringLiteral("x"));
+             Click("cmd_CdChange");
+         },
+         has(QStringLiteral("今日は") + kSmile)},
+        {"step numbers", [&] { Click("cmdCountUp"); }, has(QStringLiteral(" 3 "))},
+        {"half-width", [&] { Click("cmdZenHan"); }, has(QStringLiteral("AB"))},
+        {"masking", [&] { Click("cmd_Mask"); }, has(QStringLiteral("**r*@e**m**e.jp"))},
+        {"a phrase", [&] { Click("cmdSama"); }, has(QStringLiteral("　様"))},
+    };
+    int position = window.HistoryPosition();
+    for (const Step& step : steps) {
+        step.act();
+        const QString text = Text();
+        EXPECT_TRUE(text.contains(kSmile) && text.contains(kYoshi))
+            << step.what << ": " << text.toStdString();
+        EXPECT_TRUE(step.holds(text)) << step.what << ": " << text.toStdString();
+        EXPECT_TRUE(platform::TakeShownMessagesForTesting().isEmpty()) << step.what;
+        EXPECT_GT(window.HistoryPosition(), position) << step.what;
+        position = window.HistoryPosition();
+    }
+
+    // Counting and search find them, each one character.
+    SetField("txt_TxtCount", kSmile);
+    Click("cmd_TxtCount");
+    EXPECT_EQ(
+        platform::TakeShownMessagesForTesting(),
+        QStringList{QStringLiteral("対象文字列数は「 %1 」です！").arg(Text().count(kSmile))});
+    SetField("txtScan", kYoshi);
+    Click("cmdScan");
+    EXPECT_EQ(window.Memo()->textCursor().selectedText(), kYoshi);
+    window.tmr_SetFocusTimer();
+    const QString text = Text();
+    const qsizetype characters = text.size() - text.count(kSmile) - text.count(kYoshi) +
+                                 text.count(u'\n');  // each line break is CR LF: two
+    EXPECT_EQ(Control<QLabel>("lblMojiSU")->text(), QStringLiteral("%1 文字").arg(characters));
+
+    // The commands that need real Shift_JIS bytes refuse, naming both, and change nothing.
+    for (const char* button : {"cmd_URLEncode", "cmdURLDecode", "cmdTagUrlEnc", "cmdToBase64",
+                               "cmdFromBase64", "cmdToEUCJP", "cmdFromEUCJP"}) {
+        Click(button);
+        const QStringList shown = platform::TakeShownMessagesForTesting();
+        ASSERT_EQ(shown.size(), 1) << button;
+        EXPECT_TRUE(shown[0].contains(QStringLiteral("U+1F600")) &&
+                    shown[0].contains(QStringLiteral("U+20BB7")))
+            << button << ": " << shown[0].toStdString();
+        EXPECT_EQ(Text(), text) << button;
+    }
+    EXPECT_EQ(window.HistoryPosition(), position);
+
+    // Extraction works around them.
+    window.Memo()->setPlainText(kSmile + QStringLiteral(" taro@example.jp ") + kYoshi);
+    Click("cmd_CopyMail");
+    EXPECT_EQ(Text(), QStringLiteral("taro@example.jp;"));
+
+    // Every step back, to the mail as pasted; then forward again.
+    while (Control<QAbstractButton>("cmdUndo")->isEnabled()) Click("cmdUndo");
+    EXPECT_EQ(Text(), mail);
+    while (Control<QAbstractButton>("cmdRedo")->isEnabled()) Click("cmdRedo");
+    EXPECT_EQ(Text(), QStringLiteral("taro@example.jp;"));
+}
+
+// Texts mixing such characters, the stand-ins of bytes without a character and user-defined
+// characters of their own, through the history files and a restart.
+TEST_F(ForeignCharsWindowTest, TextsComeBackExactlyAfterARestart) {
+    const QString cases[] = {
+        kSmile + QStringLiteral(" 本文 ") + kYoshi,
+        QStringLiteral("\uE000") + kSmile + QStringLiteral("\uE03F"),
+        kSmile + QStringLiteral("\uE03F\n\u2400\uF780\n") + kYoshi,
+        QStringLiteral("普通の Shift_JIS だけの文"),
+    };
+    for (const QString& text : cases) {
+        SCOPED_TRACE(text.toStdString());
+        TAffiliate& window = Open();
+        window.Memo()->setPlainText(text);
+        Click("cmd_ADD");
+        platform::QueueAnswerForTesting(true);
+        ASSERT_TRUE(window.close());
+        Hold(true, true);
+        TAffiliate& restored = Open();
+        Hold(false, false);
+        const QString quoted = restored.Memo()->toPlainText();
+        EXPECT_TRUE(quoted.startsWith(QStringLiteral("> "))) << quoted.toStdString();
+        Click("cmdUndo");
+        EXPECT_EQ(restored.Memo()->toPlainText(), text);
+        platform::QueueAnswerForTesting(true);
+        ASSERT_TRUE(restored.close());
+    }
+    // A text of the code page alone is stored as its bytes, with nothing beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "UndoRedo"), fs::directory_iterator()),
+              5);  // Un1, Un2, Position, LastClosed, lock
+}
+
+}  // namespace
+}  // namespace tabiro
