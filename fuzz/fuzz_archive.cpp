@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(archive, std::ios::binary)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
-    const int result = tabiro::ExtractArchive(archive, destination);
+    const tabiro::ExtractResult result = tabiro::ExtractArchive(archive, destination);
     for (const auto& item : fs::recursive_directory_iterator(root)) {
         const fs::file_status status = fs::symlink_status(item.path());
         if (!fs::is_regular_file(status) && !fs::is_directory(status)) std::abort();

@@ -16,6 +16,7 @@
 #include "commands/replacement.h"
 #include "commands/url_encoding.h"
 #include "fuzz_input.h"
+#include "text/cp932.h"
 #include "text/sjis.h"
 
 using namespace tabiro;

@@ -15,6 +15,7 @@ packages=(
     nkf manpages-ja xxd  # the peers and the corpus the conversions are compared with
     locales  # the tests make a decimal-comma locale from its sources
     xvfb xauth  # window tests that need an X11 display
+    clang-format git  # the format check
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -18,6 +18,7 @@
 #include "commands/byte_encodings.h"
 #include "commands/replacement.h"
 #include "update/check_thread.h"
+#include "update/download.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -185,7 +186,8 @@ class TAffiliate : public QMainWindow {
     void ApplyVersionCheckResult(const VersionCheckResult& result);
     void SetBusyCursor(bool busy);
     void StopVersionChecks();
-    int DownloadWithProgress(const std::filesystem::path& target, const std::string& url);
+    DownloadResult DownloadWithProgress(const std::filesystem::path& target,
+                                        const std::string& url);
     // Deletes the archive and tells the user why the update stopped.
     void RefuseUpdate(const std::filesystem::path& archive, std::string_view reason);
     // The settings kept in members rather than in a control of the same name; nullptr for others.

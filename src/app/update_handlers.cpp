@@ -97,7 +97,8 @@ void TAffiliate::tmrNewVerDLQSTimer() {
     }
 }
 
-int TAffiliate::DownloadWithProgress(const std::filesystem::path& target, const std::string& url) {
+DownloadResult TAffiliate::DownloadWithProgress(const std::filesystem::path& target,
+                                                const std::string& url) {
     QProgressBar* bar = ui_->ProgressBar1;
     DownloadProgress progress;
     progress.begin = [bar](std::uint64_t maximum) {
@@ -137,7 +138,12 @@ void TAffiliate::cmd_GetFileClick() {
     // A file left by an earlier run must never pass for this download.
     std::error_code error;
     std::filesystem::remove(archive, error);
-    if (DownloadWithProgress(archive, updateArchiveUrl_) != 0) return;
+    switch (DownloadWithProgress(archive, updateArchiveUrl_)) {
+        case kAnswered:
+            break;
+        case kNoAnswer:
+            return;  // as when the check finds no server: nothing to say
+    }
     // The archive component is part of the program: there is no library to fetch or load.
 
     const std::string signature =
@@ -149,27 +155,32 @@ void TAffiliate::cmd_GetFileClick() {
         return;
     }
 
-    const int result = ExtractArchive(archive, folder);
-    if (result == kUnsafeOrDamaged) {
-        // Refused before anything was written, like a failed signature.
-        RefuseUpdate(archive,
-                     "アーカイブに、フォルダーの外を指す名前やリンクなど、"
-                     "展開できない項目があります。");
-        return;
-    }
     const QString updater = programFolder_ + QString::fromLatin1(kUpdaterName);
     const QString version = QString::fromStdString(serverVersionText_);
-    if (result != kExtracted) {
-        platform::ShowMessage(this, QStringLiteral("更新ファイルを展開できませんでした。\n"
-                                                   "更新プログラムは起動していません。"));
-    } else if (!QFile::exists(updater)) {
-        platform::ShowMessage(this, QStringLiteral("更新ファイルに更新プログラム %1 "
-                                                   "がありませんでした。\n"
-                                                   "更新プログラムは起動していません。")
-                                        .arg(QString::fromLatin1(kUpdaterName)));
-    } else if (!platform::StartProgram(updater, {version, version})) {
-        platform::ShowMessage(
-            this, QStringLiteral("更新プログラム %1 を起動できませんでした。").arg(updater));
+    switch (ExtractArchive(archive, folder)) {
+        case kUnsafeOrDamaged:
+            // Refused before anything was written, like a failed signature.
+            RefuseUpdate(archive,
+                         "アーカイブに、フォルダーの外を指す名前やリンクなど、"
+                         "展開できない項目があります。");
+            return;
+        case kNoArchive:
+        case kWriteFailed:
+            platform::ShowMessage(this, QStringLiteral("更新ファイルを展開できませんでした。\n"
+                                                       "更新プログラムは起動していません。"));
+            break;
+        case kExtracted:
+            if (!QFile::exists(updater)) {
+                platform::ShowMessage(this, QStringLiteral("更新ファイルに更新プログラム %1 "
+                                                           "がありませんでした。\n"
+                                                           "更新プログラムは起動していません。")
+                                                .arg(QString::fromLatin1(kUpdaterName)));
+            } else if (!platform::StartProgram(updater, {version, version})) {
+                platform::ShowMessage(
+                    this,
+                    QStringLiteral("更新プログラム %1 を起動できませんでした。").arg(updater));
+            }
+            break;
     }
     std::filesystem::remove(archive, error);
     close();

@@ -16,6 +16,7 @@
 #include "commands/quote.h"
 #include "commands/replacement.h"
 #include "commands/url_encoding.h"
+#include "text/cp932.h"
 #include "text/sjis.h"
 
 namespace tabiro::cli {

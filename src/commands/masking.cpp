@@ -180,8 +180,8 @@ class ItemIndex {
                 const std::size_t n = std::min<std::size_t>(item.size() - 8, 8);
                 std::memcpy(&tail, item.data() + item.size() - n, n);
             }
-            std::uint64_t h = (head ^ (tail * 0x9E3779B97F4A7C15ull) ^ item.size()) *
-                              0xBF58476D1CE4E5B9ull;
+            std::uint64_t h =
+                (head ^ (tail * 0x9E3779B97F4A7C15ull) ^ item.size()) * 0xBF58476D1CE4E5B9ull;
             return static_cast<std::size_t>(h ^ (h >> 31));
         }
     };

@@ -1,7 +1,6 @@
 #include "commands/phrases.h"
 
 #include "text/cp932.h"
-#include "text/utf8.h"
 
 namespace tabiro {
 namespace {
@@ -44,11 +43,6 @@ constexpr std::array<EmoticonLiterals, 4> kEmoticons{{
 }};
 
 }  // namespace
-
-std::string SjisFromUtf8(std::string_view text) {
-    const auto utf16 = utf8::ToUtf16(text);
-    return utf16 ? cp932::Encode(*utf16, cp932::LineBreaks::AsIs).bytes : std::string();
-}
 
 std::span<const PhraseRow> PhraseRows() { return kPhraseRows; }
 

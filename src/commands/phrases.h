@@ -28,7 +28,4 @@ const std::array<std::string, 6>& EmoticonTexts(EmoticonSet set);
 // こんばんは from 16:00 to 1:59, おはようございます from 2:00, こんにちは from 10:00 (Shift_JIS).
 std::string GreetingForHour(int hour);
 
-// A UTF-8 literal of the program's own texts in Shift_JIS (they all have a Shift_JIS form).
-std::string SjisFromUtf8(std::string_view text);
-
 }  // namespace tabiro

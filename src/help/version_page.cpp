@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "commands/phrases.h"
+#include "text/cp932.h"
 #include "text/sjis.h"
 
 namespace tabiro {

@@ -10,9 +10,7 @@
 
 namespace tabiro {
 
-TfrmVersion::TfrmVersion(QWidget* parent)
-    : QDialog(parent),
-      wbINFO_(new QTextBrowser(this)) {
+TfrmVersion::TfrmVersion(QWidget* parent) : QDialog(parent), wbINFO_(new QTextBrowser(this)) {
     setObjectName(QStringLiteral("frmVersion"));
     setWindowTitle(QStringLiteral("バージョン情報"));
     setModal(false);

@@ -281,3 +281,12 @@ std::string DescribeForMessage(char32_t codePoint) {
 }
 
 }  // namespace tabiro::cp932
+
+namespace tabiro {
+
+std::string SjisFromUtf8(std::string_view text) {
+    const auto utf16 = utf8::ToUtf16(text);
+    return utf16 ? cp932::Encode(*utf16, cp932::LineBreaks::AsIs).bytes : std::string();
+}
+
+}  // namespace tabiro

@@ -62,3 +62,10 @@ std::size_t UnitOfByteOffset(std::string_view bytes, std::size_t offset,
 std::string DescribeForMessage(char32_t codePoint);
 
 }  // namespace tabiro::cp932
+
+namespace tabiro {
+
+// A UTF-8 literal of the program's own texts in Shift_JIS (they all have a Shift_JIS form).
+std::string SjisFromUtf8(std::string_view text);
+
+}  // namespace tabiro

@@ -213,7 +213,8 @@ bool WriteEntry(LHAReader* reader, int folder, const std::string& name, bool exe
 
 }  // namespace
 
-int ExtractArchive(const std::filesystem::path& archive, const std::filesystem::path& destination) {
+ExtractResult ExtractArchive(const std::filesystem::path& archive,
+                             const std::filesystem::path& destination) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(archive, error)) return kNoArchive;
     const std::optional<std::vector<Entry>> entries = CheckedEntries(archive);

@@ -20,8 +20,8 @@ int OpenTarget(const std::filesystem::path& target) {
 
 }  // namespace
 
-int DownloadFile(const std::filesystem::path& target, const std::string& url,
-                 const DownloadProgress& progress) {
+DownloadResult DownloadFile(const std::filesystem::path& target, const std::string& url,
+                            const DownloadProgress& progress) {
     const std::uint64_t limit = http::CurrentLimits().maxDownloadBytes;
     int fd = -1;
     bool opened = false;
@@ -49,7 +49,7 @@ int DownloadFile(const std::filesystem::path& target, const std::string& url,
     if (fd >= 0) ::close(fd);
     if (opened && progress.end) progress.end();
     if (fileError && progress.fileError) progress.fileError();
-    return outcome.answered ? 0 : -1;
+    return outcome.answered ? kAnswered : kNoAnswer;
 }
 
 }  // namespace tabiro

@@ -15,10 +15,16 @@ struct DownloadProgress {
     std::function<void()> fileError;  // the target could not be opened or written
 };
 
-// 0 when the server answered (whatever its status) and its body was stored at `target` (after a
-// file error too: the stored file is then incomplete); -1 when no answer came. The body is cut
-// off beyond the download limit.
-int DownloadFile(const std::filesystem::path& target, const std::string& url,
-                 const DownloadProgress& progress);
+enum class DownloadResult {
+    // The server answered (whatever its status) and its body was stored at the target (after a
+    // file error too: the stored file is then incomplete).
+    kAnswered,
+    kNoAnswer,
+};
+using enum DownloadResult;
+
+// The body is cut off beyond the download limit.
+DownloadResult DownloadFile(const std::filesystem::path& target, const std::string& url,
+                            const DownloadProgress& progress);
 
 }  // namespace tabiro

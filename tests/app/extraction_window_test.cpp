@@ -3,7 +3,7 @@
 
 #include <QLineEdit>
 
-#include "commands/phrases.h"
+#include "text/cp932.h"
 #include "window_fixture.h"
 
 namespace tabiro {

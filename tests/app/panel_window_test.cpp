@@ -16,6 +16,7 @@
 
 #include "commands/phrases.h"
 #include "shell_link_fixture.h"
+#include "text/cp932.h"
 #include "window_fixture.h"
 
 namespace fs = std::filesystem;

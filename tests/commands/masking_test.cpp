@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "commands/phrases.h"
+#include "text/cp932.h"
 
 namespace tabiro {
 namespace {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/cp932.h"
+
 namespace tabiro {
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/phrases.h"
+#include "text/cp932.h"
 
 namespace tabiro {
 namespace {

@@ -31,7 +31,7 @@ class ArchiveTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(root_); }
 
-    int Extract(const std::string& archiveBytes) {
+    ExtractResult Extract(const std::string& archiveBytes) {
         const fs::path archive = root_ / "TbrDL.lzh";
         std::ofstream(archive, std::ios::binary) << archiveBytes;
         return ExtractArchive(archive, destination_);

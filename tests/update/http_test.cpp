@@ -188,7 +188,7 @@ class DownloadTest : public HttpTest {
         HttpTest::TearDown();
     }
 
-    int Download(const std::string& url) {
+    DownloadResult Download(const std::string& url) {
         DownloadProgress progress;
         progress.begin = [this](std::uint64_t maximum) { maxima_.push_back(maximum); };
         progress.advance = [this](std::uint64_t bytes) { advanced_ += bytes; };
@@ -210,7 +210,7 @@ TEST_F(DownloadTest, BodyIsStoredWithProgressFromItsLength) {
     server_.Serve("/with-length", {Route::Kind::Normal, 200, body});
     fs::create_directories(target_.parent_path());
     std::ofstream(target_) << "an older download";
-    EXPECT_EQ(Download(server_.Url("/with-length")), 0);
+    EXPECT_EQ(Download(server_.Url("/with-length")), kAnswered);
     EXPECT_EQ(ReadWholeFile(target_), body);
     EXPECT_EQ(maxima_, std::vector<std::uint64_t>{body.size()});
     EXPECT_EQ(advanced_, body.size());
@@ -221,17 +221,17 @@ TEST_F(DownloadTest, BodyIsStoredWithProgressFromItsLength) {
 TEST_F(DownloadTest, NoLengthGivesMaximumZeroAndTheWholeFile) {
     const std::string body(70000, 'b');
     server_.Serve("/no-length", {Route::Kind::NoLength, 200, body});
-    EXPECT_EQ(Download(server_.Url("/no-length")), 0);
+    EXPECT_EQ(Download(server_.Url("/no-length")), kAnswered);
     EXPECT_EQ(ReadWholeFile(target_), body);
     EXPECT_EQ(maxima_, std::vector<std::uint64_t>{0});
 }
 
 TEST_F(DownloadTest, ErrorPageIsStoredAndNoAnswerIsMinusOne) {
     server_.Serve("/missing", {Route::Kind::Normal, 404, "<html>Not Found</html>"});
-    EXPECT_EQ(Download(server_.Url("/missing")), 0);
+    EXPECT_EQ(Download(server_.Url("/missing")), kAnswered);
     EXPECT_EQ(ReadWholeFile(target_), "<html>Not Found</html>");
-    EXPECT_EQ(Download("http://" + ClosedHost() + "/TbrDL.lzh"), -1);
-    EXPECT_EQ(Download(""), -1);
+    EXPECT_EQ(Download("http://" + ClosedHost() + "/TbrDL.lzh"), kNoAnswer);
+    EXPECT_EQ(Download(""), kNoAnswer);
     EXPECT_EQ(maxima_.size(), 1u);  // progress only for the answered one
 }
 
@@ -239,7 +239,7 @@ TEST_F(DownloadTest, EndlessBodyIsCutAtTheLimit) {
     http::CurrentLimits().maxDownloadBytes = 1 << 20;
     server_.Serve("/endless", {Route::Kind::Endless});
     const Clock::time_point start = Clock::now();
-    EXPECT_EQ(Download(server_.Url("/endless")), 0);
+    EXPECT_EQ(Download(server_.Url("/endless")), kAnswered);
     EXPECT_EQ(fs::file_size(target_), 1u << 20);
     EXPECT_LT(SecondsSince(start), 10.0);
 }
@@ -248,7 +248,7 @@ TEST_F(DownloadTest, UnwritableTargetIsAFileErrorButStillAnswered) {
     fs::create_directories(folder_);
     std::ofstream(folder_ / "sub") << "a file where the folder should be";
     server_.Serve("/file", {Route::Kind::Normal, 200, "content"});
-    EXPECT_EQ(Download(server_.Url("/file")), 0);
+    EXPECT_EQ(Download(server_.Url("/file")), kAnswered);
     EXPECT_EQ(fileErrors_, 1);
     EXPECT_EQ(ends_, 1);
 }

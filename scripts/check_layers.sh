@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Fails when a folder of src/ includes a header of a folder above it. The layers, lowest first:
+#   text, io  <-  commands, update  <-  help, cli  <-  app
+# (update builds on text and io only; help and cli may use the commands; only app sees them all).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+declare -A allowed=(
+    [text]="text"
+    [io]="io"
+    [commands]="commands text"
+    [update]="update text io"
+    [help]="help text commands"
+    [cli]="cli commands text io"
+    [app]="app help update commands text io"
+)
+status=0
+for folder in "${!allowed[@]}"; do
+    [[ -d "$top/src/$folder" ]] || continue
+    while IFS= read -r line; do
+        file=${line%%:*}
+        included=$(sed -E 's/.*#include "([^/"]+)\/.*/\1/' <<<"${line#*:}")
+        if [[ " ${allowed[$folder]} " != *" $included "* ]]; then
+            echo "layer rule broken: ${file#"$top"/} includes $included/ (src/$folder may include: ${allowed[$folder]})"
+            status=1
+        fi
+    done < <(grep -rHE '^#include "[^/"]+/' "$top/src/$folder" || true)
+done
+for folder in "$top"/src/*/; do
+    name=$(basename "$folder")
+    [[ -n "${allowed[$name]:-}" ]] || { echo "src/$name has no layer in $0"; status=1; }
+done
+exit $status
