@@ -55,6 +55,7 @@ TAffiliate::TAffiliate(const QString& programFolder, QWidget* parent)
       checkMailbox_(std::make_shared<CheckMailbox>(this)) {
     ui_->setupUi(this);
     SetUpControls();
+    TakeNumberedControls();
     ConnectHandlers();
     FormCreate();
 }
@@ -62,6 +63,20 @@ TAffiliate::TAffiliate(const QString& programFolder, QWidget* parent)
 TAffiliate::~TAffiliate() { StopVersionChecks(); }
 
 MemoEdit* TAffiliate::Memo() const { return ui_->MemoX; }
+
+void TAffiliate::TakeNumberedControls() {
+    replacementRows_ = {{
+        {ui_->txt_SOUSE1, ui_->txt_CHANGE1, ui_->chk_Esc1, ui_->cmd_Cgange1, ui_->cmd_CgangeR1},
+        {ui_->txt_SOUSE2, ui_->txt_CHANGE2, ui_->chk_Esc2, ui_->cmd_Cgange2, ui_->cmd_CgangeR2},
+        {ui_->txt_SOUSE3, ui_->txt_CHANGE3, ui_->chk_Esc3, ui_->cmd_Cgange3, ui_->cmd_CgangeR3},
+        {ui_->txt_SOUSE4, ui_->txt_CHANGE4, ui_->chk_Esc4, ui_->cmd_Cgange4, ui_->cmd_CgangeR4},
+        {ui_->txt_SOUSE5, ui_->txt_CHANGE5, ui_->chk_Esc5, ui_->cmd_Cgange5, ui_->cmd_CgangeR5},
+        {ui_->txt_SOUSE6, ui_->txt_CHANGE6, ui_->chk_Esc6, ui_->cmd_Cgange6, ui_->cmd_CgangeR6},
+        {ui_->txt_SOUSE7, ui_->txt_CHANGE7, ui_->chk_Esc7, ui_->cmd_Cgange7, ui_->cmd_CgangeR7},
+    }};
+    emoticonButtons_ = {ui_->cmdKao1, ui_->cmdKao2, ui_->cmdKao3,
+                        ui_->cmdKao4, ui_->cmdKao5, ui_->cmdKao6};
+}
 
 void TAffiliate::SetUpControls() {
     setFont(WindowFont(9));

@@ -20,6 +20,7 @@
 #include "update/check_thread.h"
 #include "update/download.h"
 
+class QAbstractButton;
 class QCheckBox;
 class QLineEdit;
 class QTimer;
@@ -121,6 +122,7 @@ class TAffiliate : public QMainWindow {
   private:
     void FormCreate();
     void SetUpControls();
+    void TakeNumberedControls();
     void ConnectHandlers();
     bool FormCloseQuery();
     void FormClose();
@@ -202,6 +204,16 @@ class TAffiliate : public QMainWindow {
     int panelTickCounter_ = 0;
     std::string readMeFlag_;
     std::array<std::string, 6> emoticonSlots_;  // what the six emoticon buttons insert
+    // The form's controls that come in numbered sets, taken once from the form.
+    struct ReplacementRowControls {
+        QLineEdit* left;
+        QLineEdit* right;
+        QCheckBox* escapes;
+        QAbstractButton* forward;
+        QAbstractButton* reverse;
+    };
+    std::array<ReplacementRowControls, 7> replacementRows_{};  // rows 1 to 7
+    std::array<QAbstractButton*, 6> emoticonButtons_{};        // cmdKao1 to cmdKao6
     // Field values as last read from the settings file: kept when a field now holds a character
     // the file cannot store.
     std::array<std::string, kSettingsKeys.size()> settingsAsRead_;

@@ -130,7 +130,7 @@ bool TAffiliate::SavePreservation() {
     const std::string kept =
         ui_->MemoX->Foreign().FindIn(*text).empty()
             ? *text
-            : "\xEF\xBB\xBF" + ui_->MemoX->PlainText()
+            : "\xEF\xBB\xBF" + ui_->MemoX->TextForClipboard()
                                    .replace(QChar(u'\n'), QStringLiteral("\r\n"))
                                    .toUtf8()
                                    .toStdString();

@@ -49,13 +49,12 @@ void TAffiliate::ConnectLineCommands() {
     }
     // The fourteen buttons of the replacement rows share one body.
     for (int row = 1; row <= 7; ++row) {
-        for (auto [prefix, direction] : {std::pair{"cmd_Cgange", ReplaceDirection::Forward},
-                                         std::pair{"cmd_CgangeR", ReplaceDirection::Reverse}}) {
-            auto* button =
-                findChild<QAbstractButton*>(QString::fromLatin1(prefix) + QString::number(row));
-            connect(button, &QAbstractButton::clicked, this,
-                    [this, row, direction = direction] { RunReplacementRow(row, direction); });
-        }
+        const ReplacementRowControls& controls =
+            replacementRows_[static_cast<std::size_t>(row - 1)];
+        connect(controls.forward, &QAbstractButton::clicked, this,
+                [this, row] { RunReplacementRow(row, ReplaceDirection::Forward); });
+        connect(controls.reverse, &QAbstractButton::clicked, this,
+                [this, row] { RunReplacementRow(row, ReplaceDirection::Reverse); });
     }
 }
 
@@ -105,10 +104,8 @@ void TAffiliate::cmdArrangesCopiesClick() {
 // Replacement rows.
 
 void TAffiliate::RunReplacementRow(int row, ReplaceDirection direction) {
-    const QString n = QString::number(row);
-    auto* left = findChild<QLineEdit*>(QStringLiteral("txt_SOUSE") + n);
-    auto* right = findChild<QLineEdit*>(QStringLiteral("txt_CHANGE") + n);
-    auto* escapes = findChild<QCheckBox*>(QStringLiteral("chk_Esc") + n);
+    const auto& [left, right, escapes, forward, reverse] =
+        replacementRows_.at(static_cast<std::size_t>(row - 1));
     if (!RequireField(left, kNothingToConvert)) return;
     ReplacementRow texts;
     for (auto [field, bytes] : {std::pair{left, &texts.left}, std::pair{right, &texts.right}}) {

@@ -179,13 +179,13 @@ void MemoEdit::insertFromMimeData(const QMimeData* source) {
     ensureCursorVisible();
 }
 
-QString MemoEdit::PlainText() const {
+QString MemoEdit::TextForClipboard() const {
     QString text = RawText();
     text.replace(QChar::ParagraphSeparator, QChar(u'\n'));
     return text;
 }
 
-void MemoEdit::SetPlainTextFromOutside(const QString& text) {
+void MemoEdit::ReplaceWithClipboardText(const QString& text) {
     setPlainText(WithTextAreaBreaks(text));
 }
 

@@ -44,9 +44,9 @@ class MemoEdit : public QPlainTextEdit {
     void InsertAtCaret(std::string_view bytes);
 
     // The text with '\n' line breaks, as the clipboard takes it.
-    QString PlainText() const;
+    QString TextForClipboard() const;
     // Replaces everything with text from the clipboard (CR LF or CR become line breaks).
-    void SetPlainTextFromOutside(const QString& text);
+    void ReplaceWithClipboardText(const QString& text);
     // Adds text as a new last line: after a line break of its own unless the text is empty or
     // ends in one, in which case one follows it. The caret ends behind it.
     void AppendAsLastLine(const QString& text);

@@ -110,7 +110,8 @@ bool TAffiliate::eventFilter(QObject* watched, QEvent* event) {
 void TAffiliate::MiddleButtonPress(QWidget* control) {
     auto* field = qobject_cast<QLineEdit*>(control);
     if (CtrlHeld()) {
-        platform::SetClipboardText(field != nullptr ? field->text() : ui_->MemoX->PlainText());
+        platform::SetClipboardText(field != nullptr ? field->text()
+                                                    : ui_->MemoX->TextForClipboard());
         return;
     }
     const QString clip = platform::ClipboardText();
@@ -118,7 +119,7 @@ void TAffiliate::MiddleButtonPress(QWidget* control) {
     if (field != nullptr) {
         field->setText(clip);  // as it is, line breaks included
     } else {
-        RecordInPlaceChange([&] { ui_->MemoX->SetPlainTextFromOutside(clip); });
+        RecordInPlaceChange([&] { ui_->MemoX->ReplaceWithClipboardText(clip); });
     }
 }
 
@@ -160,7 +161,7 @@ void TAffiliate::tmrEventCheckTimer() {
     }
 }
 
-void TAffiliate::cmd_CopyClick() { platform::SetClipboardText(ui_->MemoX->PlainText()); }
+void TAffiliate::cmd_CopyClick() { platform::SetClipboardText(ui_->MemoX->TextForClipboard()); }
 
 void TAffiliate::cmd_PestClick() {
     RecordInPlaceChange([this] {

@@ -22,8 +22,8 @@ void TAffiliate::ConnectPhrases() {
         connect(button, &QAbstractButton::clicked, this, [this, row] { PhraseClick(row); });
     }
     for (int slot = 0; slot < 6; ++slot) {
-        auto* button = findChild<QAbstractButton*>(QStringLiteral("cmdKao%1").arg(slot + 1));
-        connect(button, &QAbstractButton::clicked, this, [this, slot] { EmoticonClick(slot); });
+        connect(emoticonButtons_[static_cast<std::size_t>(slot)], &QAbstractButton::clicked, this,
+                [this, slot] { EmoticonClick(slot); });
     }
     emoticonSlots_ = EmoticonTexts(EmoticonSet::Default);
     connect(ui_->cmdAisatu, &QAbstractButton::clicked, this, &TAffiliate::cmdAisatuClick);
@@ -54,9 +54,9 @@ void TAffiliate::ApplyEmoticonSet() {
     const bool shift = platform::ShiftHeld();
     const bool ctrl = platform::CtrlHeld();
     emoticonSlots_ = EmoticonTexts(EmoticonSetForKeys(shift, ctrl));
-    for (int slot = 0; slot < 6; ++slot) {
-        auto* button = findChild<QAbstractButton*>(QStringLiteral("cmdKao%1").arg(slot + 1));
-        const QString text = FromSjis(emoticonSlots_[static_cast<std::size_t>(slot)]);
+    for (std::size_t slot = 0; slot < emoticonButtons_.size(); ++slot) {
+        QAbstractButton* button = emoticonButtons_[slot];
+        const QString text = FromSjis(emoticonSlots_[slot]);
         if (button->text() == text) continue;
         button->setText(text);
         button->setToolTip(text);

@@ -32,7 +32,7 @@ std::size_t CountRemovals(std::string_view line, std::string_view word, bool ign
         if (k > 0) {
             const auto prev = static_cast<unsigned char>(kept[k - 1]);
             const auto cur = static_cast<unsigned char>(c);
-            isStart = !(starts[k - 1] && IsSearchLeadByte(prev) && IsSearchTrailByte(cur));
+            isStart = !(starts[k - 1] && IsSearchLeadByte(prev) && IsCp932TrailByte(cur));
         }
         kept.push_back(c);
         starts.push_back(isStart);

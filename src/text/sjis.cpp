@@ -108,7 +108,7 @@ unsigned LowerDoubleByte(unsigned code) {
 bool StartsSearchDoubleByte(std::string_view text, std::size_t i) {
     if (text.size() < 2 || i >= text.size()) return false;
     unsigned char next = i + 1 < text.size() ? At(text, i + 1) : 0;
-    return IsSearchLeadByte(At(text, i)) && IsSearchTrailByte(next);
+    return IsSearchLeadByte(At(text, i)) && IsCp932TrailByte(next);
 }
 
 std::size_t SjisPos(std::string_view text, std::string_view pattern, std::size_t skip) {

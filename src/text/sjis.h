@@ -18,12 +18,14 @@ bool StartsSearchDoubleByte(std::string_view text, std::size_t i);
 constexpr bool IsSearchLeadByte(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF);
 }
-constexpr bool IsSearchTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 
 // The code page's lead bytes (0x81-0x9F, 0xE0-0xFC), used by the replace primitives.
 constexpr bool IsCp932LeadByte(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
+
+// A second byte of a double-byte character, under both the search and the code page's rules.
+constexpr bool IsCp932TrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 
 // Position of the occurrence of `pattern` that has `skip` earlier ones; matches start only
 // where a character begins, and occurrences may overlap.

@@ -10,8 +10,6 @@
 
 namespace tabiro {
 
-constexpr bool IsCp932TrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
-
 // Byte length of the character at `i`.
 inline std::size_t Cp932CharLength(std::string_view text, std::size_t i) {
     if (i + 1 < text.size() && IsCp932LeadByte(static_cast<unsigned char>(text[i])) &&
