@@ -6,10 +6,12 @@
 #include "app/affiliate.h"
 #include "app/memo_edit.h"
 #include "app/platform.h"
+#include "app/window_messages.h"
 #include "commands/byte_encodings.h"
 #include "commands/extraction.h"
 #include "commands/halfwidth.h"
 #include "commands/masking.h"
+#include "commands/messages.h"
 #include "commands/url_encoding.h"
 #include "ui_affiliate.h"
 
@@ -77,12 +79,11 @@ void TAffiliate::ConvertEucJp(JapaneseEncoding refusedGuess, const QString& refu
 }
 
 void TAffiliate::cmdToEUCJPClick() {
-    ConvertEucJp(JapaneseEncoding::EucJp, QStringLiteral("既に内容はEUC-JPです"), SjisToEucJp);
+    ConvertEucJp(JapaneseEncoding::EucJp, Utf8Message(messages::kAlreadyEucJp), SjisToEucJp);
 }
 
 void TAffiliate::cmdFromEUCJPClick() {
-    ConvertEucJp(JapaneseEncoding::ShiftJis, QStringLiteral("既に内容はShift_JISです"),
-                 EucJpToSjis);
+    ConvertEucJp(JapaneseEncoding::ShiftJis, Utf8Message(messages::kAlreadyShiftJis), EucJpToSjis);
 }
 
 }  // namespace tabiro

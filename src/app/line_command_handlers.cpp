@@ -6,6 +6,7 @@
 #include "app/affiliate.h"
 #include "app/memo_edit.h"
 #include "app/platform.h"
+#include "app/window_messages.h"
 #include "commands/conditional.h"
 #include "commands/counting.h"
 #include "commands/line_deletion.h"
@@ -17,9 +18,9 @@
 namespace tabiro {
 namespace {
 
-const QString kNothingToConvert = FromSjis(messages::kNothingToConvert);
-const QString kNothingToSearch = FromSjis(messages::kNothingToSearch);
-const QString kNoTarget = FromSjis(messages::kNoTarget);
+const QString kNothingToConvert = Utf8Message(messages::kNothingToConvert);
+const QString kNothingToSearch = Utf8Message(messages::kNothingToSearch);
+const QString kNoTarget = Utf8Message(messages::kNoTarget);
 
 using platform::CtrlHeld;
 using platform::ShiftHeld;
@@ -211,9 +212,9 @@ void TAffiliate::StepNumbersBy(int sign, const QString& emptyStepMessage) {
     RewriteWholeText([&](std::string_view text) { return StepNumbers(text, step, skipOperators); });
 }
 
-void TAffiliate::cmdCountUpClick() { StepNumbersBy(1, FromSjis(messages::kNoIncrement)); }
+void TAffiliate::cmdCountUpClick() { StepNumbersBy(1, Utf8Message(messages::kNoIncrement)); }
 
-void TAffiliate::cmdCountDwClick() { StepNumbersBy(-1, FromSjis(messages::kNoDecrement)); }
+void TAffiliate::cmdCountDwClick() { StepNumbersBy(-1, Utf8Message(messages::kNoDecrement)); }
 
 void TAffiliate::cmdScanClick() {
     if (ShiftHeld() || CtrlHeld()) searchPosition_ = 0;

@@ -4,9 +4,15 @@
 #include <QString>
 #include <exception>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace tabiro {
+
+// One of the messages shared with the filter (commands/messages.h), for a message box.
+inline QString Utf8Message(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // The backup generation could not be written: the text was neither kept nor replaced.
 QString BackupFailedMessage(const std::filesystem::path& file, std::error_code why);

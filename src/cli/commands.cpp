@@ -141,13 +141,13 @@ CommandOutcome HalfWidth(const CommandInput& in) {
 // The window's two refusals of the EUC-JP commands.
 CommandOutcome ToEucJp(const CommandInput& in) {
     if (GuessJapaneseEncoding(in.text) == JapaneseEncoding::EucJp) {
-        return Refuse(SjisFromUtf8("既に内容はEUC-JPです"));
+        return Refuse(messages::kAlreadyEucJp);
     }
     return Done(SjisToEucJp(in.text));
 }
 CommandOutcome FromEucJp(const CommandInput& in) {
     if (GuessJapaneseEncoding(in.text) == JapaneseEncoding::ShiftJis) {
-        return Refuse(SjisFromUtf8("既に内容はShift_JISです"));
+        return Refuse(messages::kAlreadyShiftJis);
     }
     return Done(EucJpToSjis(in.text));
 }

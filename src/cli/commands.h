@@ -23,7 +23,7 @@ struct CommandInput {
 
 struct CommandOutcome {
     std::string text;                       // written on standard output
-    std::optional<std::string> refusal;     // the window's message (Shift_JIS); exit status 1
+    std::optional<std::string> refusal;     // the window's message (UTF-8); exit status 1
     std::optional<std::string> usageError;  // a wrong argument; exit status 2
 };
 

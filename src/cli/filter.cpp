@@ -134,10 +134,7 @@ FilterResult RunFilter(const std::vector<std::string>& args, std::string_view in
     }
     CommandOutcome outcome = entry->run(CommandInput{text, std::move(arguments), *inv});
     if (outcome.usageError) return UsageError(*outcome.usageError);
-    if (outcome.refusal) {
-        std::string message = *outcome.refusal;
-        return {1, {}, "tabiro-text: " + ToUtf8(message) + "\n"};
-    }
+    if (outcome.refusal) return {1, {}, "tabiro-text: " + *outcome.refusal + "\n"};
     if (!inv->utf8 || entry->printsNumber) return {0, std::move(outcome.text), {}};
     if (unixLines) outcome.text = ReplaceAllText(outcome.text, "\r\n", "\n");
     return {0, ToUtf8(outcome.text, &foreign), {}};

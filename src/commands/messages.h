@@ -1,28 +1,17 @@
-// The refusal messages that the window shows and the filter prints, in Shift_JIS.
+// The messages that the window shows and the filter prints, each written once, in UTF-8.
 #pragma once
 
 #include <string_view>
 
 namespace tabiro::messages {
 
-// 変換対象文字が有りません！
-inline constexpr std::string_view kNothingToConvert =
-    "\x95\xCF\x8A\xB7\x91\xCE\x8F\xDB\x95\xB6\x8E\x9A\x82\xAA\x97\x4C\x82\xE8\x82\xDC\x82\xB9\x82"
-    "\xF1\x81\x49";
-// 検索対象文字が有りません！
-inline constexpr std::string_view kNothingToSearch =
-    "\x8C\x9F\x8D\xF5\x91\xCE\x8F\xDB\x95\xB6\x8E\x9A\x82\xAA\x97\x4C\x82\xE8\x82\xDC\x82\xB9\x82"
-    "\xF1\x81\x49";
-// 対象文字が有りません！
-inline constexpr std::string_view kNoTarget =
-    "\x91\xCE\x8F\xDB\x95\xB6\x8E\x9A\x82\xAA\x97\x4C\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81\x49";
-// インクリメント文字が有りません！
-inline constexpr std::string_view kNoIncrement =
-    "\x83\x43\x83\x93\x83\x4E\x83\x8A\x83\x81\x83\x93\x83\x67\x95\xB6\x8E\x9A\x82\xAA\x97\x4C\x82"
-    "\xE8\x82\xDC\x82\xB9\x82\xF1\x81\x49";
-// デクリメント文字が有りません！
-inline constexpr std::string_view kNoDecrement =
-    "\x83\x66\x83\x4E\x83\x8A\x83\x81\x83\x93\x83\x67\x95\xB6\x8E\x9A\x82\xAA\x97\x4C\x82\xE8\x82"
-    "\xDC\x82\xB9\x82\xF1\x81\x49";
+inline constexpr std::string_view kNothingToConvert = "変換対象文字が有りません！";
+inline constexpr std::string_view kNothingToSearch = "検索対象文字が有りません！";
+inline constexpr std::string_view kNoTarget = "対象文字が有りません！";
+inline constexpr std::string_view kNoIncrement = "インクリメント文字が有りません！";
+inline constexpr std::string_view kNoDecrement = "デクリメント文字が有りません！";
+// The EUC-JP conversions, given a text that already is what they would make.
+inline constexpr std::string_view kAlreadyEucJp = "既に内容はEUC-JPです";
+inline constexpr std::string_view kAlreadyShiftJis = "既に内容はShift_JISです";
 
 }  // namespace tabiro::messages

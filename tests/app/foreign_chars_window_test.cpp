@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <functional>
 
+#include "cli/filter.h"
 #include "window_fixture.h"
 
 namespace fs = std::filesystem;
@@ -180,6 +181,24 @@ TEST_F(ForeignCharsWindowTest, TextsComeBackExactlyAfterARestart) {
     // A text of the code page alone is stored as its bytes, with nothing beside it.
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "UndoRedo"), fs::directory_iterator()),
               5);  // Un1, Un2, Position, LastClosed, lock
+}
+
+// The counter under the panel and the filter's charcount count by one rule.
+TEST_F(ForeignCharsWindowTest, TheCounterAndTheFilterAgree) {
+    TAffiliate& window = Open();
+    const std::string mixed = "あa😀\n𠮷 ｶﾞ\t\\n\n\u3000end";
+    for (bool escapes : {false, true}) {
+        window.Memo()->setPlainText(QString::fromStdString(mixed));
+        Box("chkEscMojiSU")->setChecked(escapes);
+        window.tmr_SetFocusTimer();
+        std::vector<std::string> args = {"charcount", "--utf8"};
+        if (escapes) args.push_back("--esc");
+        const cli::FilterResult counted = cli::RunFilter(args, mixed);
+        ASSERT_EQ(counted.exitCode, 0) << counted.err;
+        EXPECT_EQ(Control<QLabel>("lblMojiSU")->text().toStdString(),
+                  counted.out.substr(0, counted.out.size() - 1) + " 文字")
+            << escapes;
+    }
 }
 
 }  // namespace
