@@ -19,6 +19,7 @@
 #include "commands/replacement.h"
 #include "update/check_thread.h"
 #include "update/download.h"
+#include "update/update_run.h"
 
 class QAbstractButton;
 class QCheckBox;
@@ -188,10 +189,11 @@ class TAffiliate : public QMainWindow {
     void ApplyVersionCheckResult(const VersionCheckResult& result);
     void SetBusyCursor(bool busy);
     void StopVersionChecks();
-    DownloadResult DownloadWithProgress(const std::filesystem::path& target,
-                                        const std::string& url);
-    // Deletes the archive and tells the user why the update stopped.
-    void RefuseUpdate(const std::filesystem::path& archive, std::string_view reason);
+    // The progress bar's part in a download.
+    DownloadProgress ProgressOnBar();
+    // Tells the user what the update run ended with; closes the window unless it was refused
+    // or never got an answer.
+    void ShowUpdateOutcome(const UpdateResult& result);
     // The settings kept in members rather than in a control of the same name; nullptr for others.
     std::string* SettingWithoutControl(std::string_view key);
 

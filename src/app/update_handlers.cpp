@@ -12,17 +12,11 @@
 #include "app/affiliate.h"
 #include "app/platform.h"
 #include "ui_affiliate.h"
-#include "update/archive.h"
-#include "update/download.h"
-#include "update/signature.h"
-#include "update/version_check.h"
+#include "update/server_layout.h"
+#include "update/update_run.h"
 
 namespace tabiro {
 namespace {
-
-constexpr char kArchiveName[] = "TbrDL.lzh";
-constexpr char kUpdaterName[] = "TbrDL.exe";
-constexpr std::size_t kMaxSignatureBytes = 4096;
 
 int ClampToInt(std::uint64_t value) {
     return static_cast<int>(std::min<std::uint64_t>(value, INT_MAX));
@@ -97,8 +91,7 @@ void TAffiliate::tmrNewVerDLQSTimer() {
     }
 }
 
-DownloadResult TAffiliate::DownloadWithProgress(const std::filesystem::path& target,
-                                                const std::string& url) {
+DownloadProgress TAffiliate::ProgressOnBar() {
     QProgressBar* bar = ui_->ProgressBar1;
     DownloadProgress progress;
     progress.begin = [bar](std::uint64_t maximum) {
@@ -113,76 +106,54 @@ DownloadResult TAffiliate::DownloadWithProgress(const std::filesystem::path& tar
     };
     progress.end = [bar] { bar->setVisible(false); };
     progress.fileError = [this] { platform::ShowFileError(this); };
-    return DownloadFile(target, url, progress);
-}
-
-void TAffiliate::RefuseUpdate(const std::filesystem::path& archive, std::string_view reason) {
-    std::error_code error;
-    std::filesystem::remove(archive, error);
-    platform::ShowMessage(
-        this, QStringLiteral("更新ファイルを確認できなかったため、更新を中止しました。\n") +
-                  QString::fromUtf8(reason.data(), static_cast<qsizetype>(reason.size())) +
-                  QStringLiteral("\nダウンロードしたファイルは削除しました。"));
+    return progress;
 }
 
 void TAffiliate::cmd_GetFileClick() {
-    const std::filesystem::path folder(programFolder_.toStdString());
-    const std::filesystem::path archive = folder / kArchiveName;
-    if (updateArchiveUrl_.empty()) {
-        const std::string base = ServerBaseAddress(serverHost_);
-        if (!base.empty()) updateArchiveUrl_ = base + "soft/download/Tabiro/" + kArchiveName;
-    }
     // The run holds the window's thread until it ends: let the desktop take the question away
     // and the window paint what it covered first (no input is taken meanwhile).
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
-    // A file left by an earlier run must never pass for this download.
-    std::error_code error;
-    std::filesystem::remove(archive, error);
-    switch (DownloadWithProgress(archive, updateArchiveUrl_)) {
-        case kAnswered:
-            break;
-        case kNoAnswer:
+    const UpdateResult result = RunUpdate(
+        {std::filesystem::path(programFolder_.toStdString()), updateArchiveUrl_, serverHost_,
+         updatePublicKey_, serverVersionText_},
+        ProgressOnBar(),
+        [](const std::filesystem::path& program, const std::vector<std::string>& args) {
+            QStringList arguments;
+            for (const std::string& arg : args) arguments << QString::fromStdString(arg);
+            return platform::StartProgram(QString::fromStdString(program.string()), arguments);
+        });
+    ShowUpdateOutcome(result);
+}
+
+void TAffiliate::ShowUpdateOutcome(const UpdateResult& result) {
+    const QString updater = programFolder_ + QString::fromLatin1(server::kUpdaterName);
+    const QString notStarted = QStringLiteral("\n更新プログラムは起動していません。");
+    switch (result.outcome) {
+        case UpdateOutcome::kNoAnswer:
             return;  // as when the check finds no server: nothing to say
-    }
-    // The archive component is part of the program: there is no library to fetch or load.
-
-    const std::string signature =
-        HttpGetText(updateArchiveUrl_ + ".minisig", kMaxSignatureBytes, nullptr, "TabiroGet_");
-    const SignatureCheck check =
-        VerifyFile(archive, signature, {updatePublicKey_, kArchiveName, serverVersionText_});
-    if (check != SignatureCheck::Good) {
-        RefuseUpdate(archive, SignatureFailureReason(check));
-        return;
-    }
-
-    const QString updater = programFolder_ + QString::fromLatin1(kUpdaterName);
-    const QString version = QString::fromStdString(serverVersionText_);
-    switch (ExtractArchive(archive, folder)) {
-        case kUnsafeOrDamaged:
-            // Refused before anything was written, like a failed signature.
-            RefuseUpdate(archive,
-                         "アーカイブに、フォルダーの外を指す名前やリンクなど、"
-                         "展開できない項目があります。");
-            return;
-        case kNoArchive:
-        case kWriteFailed:
-            platform::ShowMessage(this, QStringLiteral("更新ファイルを展開できませんでした。\n"
-                                                       "更新プログラムは起動していません。"));
+        case UpdateOutcome::kRefused:
+            platform::ShowMessage(
+                this, QStringLiteral("更新ファイルを確認できなかったため、更新を中止しました。\n") +
+                          QString::fromStdString(result.reason) +
+                          QStringLiteral("\nダウンロードしたファイルは削除しました。"));
+            return;  // the window stays
+        case UpdateOutcome::kUnpackFailed:
+            platform::ShowMessage(
+                this, QStringLiteral("更新ファイルを展開できませんでした。") + notStarted);
             break;
-        case kExtracted:
-            if (!QFile::exists(updater)) {
-                platform::ShowMessage(this, QStringLiteral("更新ファイルに更新プログラム %1 "
-                                                           "がありませんでした。\n"
-                                                           "更新プログラムは起動していません。")
-                                                .arg(QString::fromLatin1(kUpdaterName)));
-            } else if (!platform::StartProgram(updater, {version, version})) {
-                platform::ShowMessage(
-                    this,
-                    QStringLiteral("更新プログラム %1 を起動できませんでした。").arg(updater));
-            }
+        case UpdateOutcome::kNoUpdater:
+            platform::ShowMessage(
+                this, QStringLiteral("更新ファイルに更新プログラム %1 がありませんでした。")
+                              .arg(QString::fromLatin1(server::kUpdaterName)) +
+                          notStarted);
+            break;
+        case UpdateOutcome::kUpdaterNotStarted:
+            platform::ShowMessage(
+                this, QStringLiteral("更新プログラム %1 を起動できませんでした。").arg(updater));
+            break;
+        case UpdateOutcome::kStarted:
             break;
     }
-    std::filesystem::remove(archive, error);
     close();
 }
 

@@ -5,6 +5,7 @@
 
 #include "io/file_io.h"
 #include "update/http_client.h"
+#include "update/server_layout.h"
 
 namespace tabiro {
 namespace {
@@ -45,7 +46,8 @@ DownloadResult DownloadFile(const std::filesystem::path& target, const std::stri
         if (progress.advance) progress.advance(chunk.size());
         return received < limit;
     };
-    const http::Outcome outcome = http::Get({url, "TabiroGet_", nullptr}, {openTarget, writeChunk});
+    const http::Outcome outcome =
+        http::Get({url, server::kDownloadAgent, nullptr}, {openTarget, writeChunk});
     if (fd >= 0) ::close(fd);
     if (opened && progress.end) progress.end();
     if (fileError && progress.fileError) progress.fileError();

@@ -1,6 +1,7 @@
 #include "update/version_check.h"
 
 #include "update/http_client.h"
+#include "update/server_layout.h"
 #include "update/version_file.h"
 
 namespace tabiro {
@@ -14,7 +15,8 @@ bool ProbeServer(std::string_view base, const std::atomic<bool>* stop) {
     if (base.empty()) return false;
     // The body is not wanted: the transfer ends with its first byte.
     const http::BodySink sink{{}, [](std::string_view) { return false; }};
-    return http::Get({std::string(base) + "soft/", "Tabiro", stop}, sink).answered;
+    return http::Get({std::string(base) + server::kProbePath, server::kProbeAgent, stop}, sink)
+        .answered;
 }
 
 std::string HttpGetText(const std::string& url, std::size_t maxBytes, const std::atomic<bool>* stop,
@@ -40,7 +42,7 @@ VersionCheckResult RunVersionCheck(std::string_view serverHost, float programVer
     if (!reachable) return result;
     result.reachable = true;
     const std::string body =
-        HttpGetText(base + "soft/Attestation/Tabiro/Version.txt", kMaxVersionFileBytes, hooks.stop);
+        HttpGetText(base + server::kVersionFilePath, kMaxVersionFileBytes, hooks.stop);
     VersionFile file = ReadVersionFile(body, programVersion);
     result.serverVersionText = std::move(file.serverVersionText);
     result.archiveUrl = std::move(file.archiveUrl);

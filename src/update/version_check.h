@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "update/server_layout.h"
+
 namespace tabiro {
 
 // "http://HOST/", or empty when no host is set: then nothing is ever requested.
@@ -19,7 +21,8 @@ bool ProbeServer(std::string_view base, const std::atomic<bool>* stop = nullptr)
 // The body of a GET, at most `maxBytes` + 1 bytes of it (so a caller can tell "too long"), cut at
 // its first zero byte; empty when nothing could be fetched.
 std::string HttpGetText(const std::string& url, std::size_t maxBytes,
-                        const std::atomic<bool>* stop = nullptr, const char* agent = "TabiroGet");
+                        const std::atomic<bool>* stop = nullptr,
+                        const char* agent = server::kTextAgent);
 
 struct VersionCheckResult {
     bool reachable = false;
