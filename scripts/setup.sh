@@ -9,6 +9,7 @@ shift
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
+    qt6-translations-l10n  # Qt's own texts in Japanese
     fonts-ipafont-gothic
     libcurl4-openssl-dev liblhasa-dev libsodium-dev  # the update service
     minisign  # the tests sign their update fixtures with it

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 
 #include "app/affiliate.h"
 #include "app/guarded_application.h"
+#include "app/japanese_ui.h"
 #include "app/memo_edit.h"
 #include "app/platform.h"
 #include "app/waits.h"
@@ -414,6 +416,19 @@ TEST_F(WindowTest, PanelHasEveryControlReadableAndApart) {
     }
 }
 
+// Qt's own texts are Japanese: the answers of the closing question and the text area's menu.
+TEST_F(WindowTest, QtsOwnTextsAreJapanese) {
+    ASSERT_TRUE(UseJapaneseQtTexts(*QCoreApplication::instance()));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("はい(&Y)"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&No"), QStringLiteral("いいえ(&N)"));
+    TAffiliate& window = Open();
+    std::unique_ptr<QMenu> menu(window.Memo()->createStandardContextMenu());
+    QStringList captions;
+    for (QAction* action : menu->actions()) captions << action->text().section(u'\t', 0, 0);
+    EXPECT_TRUE(captions.contains(QStringLiteral("元に戻す(&U)")))
+        << captions.join(u'|').toStdString();
+}
+
 }  // namespace
 }  // namespace tabiro
 
@@ -421,6 +436,7 @@ int main(int argc, char** argv) {
     // The window tests never need a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     tabiro::GuardedApplication app(argc, argv);
+    tabiro::UseJapaneseQtTexts(app);
     tabiro::waits::UseNoWaits();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
