@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -46,11 +47,18 @@ bool ShiftAndCtrlHeld() { return platform::ShiftHeld() && platform::CtrlHeld(); 
 }  // namespace
 
 TAffiliate::TAffiliate(const QString& programFolder, QWidget* parent)
+    : TAffiliate(programFolder.isEmpty()
+                     ? ChooseProgramPaths(FsPath(QCoreApplication::applicationDirPath()),
+                                          Environment::FromProcess())
+                     : ProgramPaths::Portable(FsPath(programFolder)),
+                 parent) {}
+
+TAffiliate::TAffiliate(const ProgramPaths& paths, QWidget* parent)
     : QMainWindow(parent),
       ui_(std::make_unique<Ui::TAffiliate>()),
-      programFolder_(WithTrailingSlash(
-          programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder)),
-      backup_(FsPath(programFolder_ + QStringLiteral("Backup"))),
+      programFolder_(WithTrailingSlash(QString::fromStdString(paths.programFolder.string()))),
+      paths_(paths),
+      backup_(paths.dataFolder / "Backup"),
       updatePublicKey_(SettingDefault("UpdatePublicKey")),
       checkMailbox_(std::make_shared<CheckMailbox>(this)) {
     ui_->setupUi(this);
@@ -63,6 +71,10 @@ TAffiliate::TAffiliate(const QString& programFolder, QWidget* parent)
 TAffiliate::~TAffiliate() { StopVersionChecks(); }
 
 MemoEdit* TAffiliate::Memo() const { return ui_->MemoX; }
+
+QString TAffiliate::In(const std::filesystem::path& folder, const char* name) {
+    return QString::fromStdString((folder / name).string());
+}
 
 void TAffiliate::TakeNumberedControls() {
     replacementRows_ = {{
@@ -175,8 +187,14 @@ void TAffiliate::FormCreate() {
     const int pointSize = ValInt(ui_->cmbSize->currentText().toStdString());
     ui_->MemoX->setFont(WindowFont(pointSize > 0 ? pointSize : 10));
 
-    QDir().mkpath(programFolder_ + QStringLiteral("Backup"));
-    QDir().mkpath(programFolder_ + QStringLiteral("UndoRedo"));
+    // The folders the program writes in; one that cannot be made is named to the user.
+    for (const QString& folder :
+         {In(paths_.dataFolder, "Backup"), In(paths_.dataFolder, "UndoRedo"),
+          In(paths_.settingsFolder, "")}) {
+        if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable()) {
+            platform::ShowMessage(this, CannotWriteFolderMessage(folder));
+        }
+    }
 
     RestoreHistoryAtStart();
     searchPosition_ = 0;
@@ -194,8 +212,7 @@ void TAffiliate::CentreOnWorkArea() {
 
 void TAffiliate::RestoreHistoryAtStart() {
     // With Shift and Ctrl the text at the last close comes back, its history behind it.
-    history_ =
-        EditHistory::Open(FsPath(programFolder_ + QStringLiteral("UndoRedo")), ShiftAndCtrlHeld());
+    history_ = EditHistory::Open(paths_.dataFolder / "UndoRedo", ShiftAndCtrlHeld());
     history_->UseForeignChars(&ui_->MemoX->Foreign());
     if (const std::optional<Snapshot>& state = history_->Restored()) {
         ShowState(*state);
@@ -216,7 +233,7 @@ void TAffiliate::tmrStartTimer() {
         if (x() - 3 > limit) move(limit, y());
     }
 
-    const QString resetMarker = programFolder_ + QStringLiteral("IniReset.info");
+    const QString resetMarker = In(paths_.settingsFolder, "IniReset.info");
     if (ValInt(readMeFlag_) == 0) {
         readMeFlag_ = "1";
         WriteSettings();
@@ -232,7 +249,7 @@ void TAffiliate::tmrStartTimer() {
 void TAffiliate::mnuENDClick() { close(); }
 
 void TAffiliate::mnuBackupClick() {
-    const QString folder = programFolder_ + QStringLiteral("Backup");
+    const QString folder = In(paths_.dataFolder, "Backup");
     if (!platform::OpenFolder(folder)) platform::ShowMessage(this, CannotOpenMessage(folder));
 }
 
@@ -262,7 +279,7 @@ void TAffiliate::FormClose() {
     const cp932::Encoded text = ui_->MemoX->Bytes();
     history_->Close(text.error ? std::nullopt : std::optional<std::string_view>(text.bytes));
     WriteSettings();
-    QFile::remove(programFolder_ + QStringLiteral("Version.htm"));
+    QFile::remove(In(paths_.dataFolder, "Version.htm"));
 }
 
 }  // namespace tabiro

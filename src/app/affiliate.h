@@ -13,6 +13,7 @@
 
 #include "app/edit_history.h"
 #include "app/history.h"
+#include "app/program_paths.h"
 #include "app/program_version.h"
 #include "app/settings.h"
 #include "commands/byte_encodings.h"
@@ -42,6 +43,8 @@ class TAffiliate : public QMainWindow {
     // `programFolder` is where the history, backups and settings live: the executable's folder
     // unless a test gives a scratch folder. Ends in "/".
     explicit TAffiliate(const QString& programFolder = {}, QWidget* parent = nullptr);
+    // With the folders chosen for an installed or a portable program.
+    explicit TAffiliate(const ProgramPaths& paths, QWidget* parent = nullptr);
     ~TAffiliate() override;
 
     const QString& ProgramFolder() const { return programFolder_; }
@@ -198,7 +201,10 @@ class TAffiliate : public QMainWindow {
     std::string* SettingWithoutControl(std::string_view key);
 
     std::unique_ptr<Ui::TAffiliate> ui_;
-    QString programFolder_;
+    QString programFolder_;  // the executable's folder, ending in "/"
+    ProgramPaths paths_;
+    // A folder of paths_ joined with a name, as Qt takes it.
+    static QString In(const std::filesystem::path& folder, const char* name);
     ProgramVersionInfo version_;
     std::optional<EditHistory> history_;  // taken in FormCreate
     BackupRotation backup_;

@@ -16,15 +16,15 @@ void TAffiliate::mnuVERClick() {
     EndStartupPhase();
     const std::string page = VersionPageHtml(version_.text);
     // Written anew each time, beside the program; deleted when the window closes.
-    (void)WriteFileAtomically(
-        std::filesystem::path(programFolder_.toStdString()) / kVersionPageFileName, page);
+    (void)WriteFileAtomically(paths_.dataFolder / kVersionPageFileName, page);
     if (frmVersion_ == nullptr) frmVersion_ = new TfrmVersion(this);
     frmVersion_->ShowPage(page);
 }
 
 void TAffiliate::mnuUsesClick() {
-    const bool local = QFile::exists(programFolder_ + QStringLiteral("help/index.htm"));
-    const std::string target = UsageGuideTarget(programFolder_.toStdString(), local, serverHost_);
+    const bool local = QFile::exists(In(paths_.docsFolder, "help/index.htm"));
+    const std::string target =
+        UsageGuideTarget((paths_.docsFolder / "").string(), local, serverHost_);
     if (target.empty()) return;
     const QString url = QString::fromStdString(target);
     if (!platform::OpenUrl(url)) {
@@ -37,7 +37,7 @@ void TAffiliate::mnuUsesClick() {
 void TAffiliate::mnuReadMeClick() {
     EndStartupPhase();
     for (const char* name : {"ReadMe.txt", "help/ReadMe.txt"}) {
-        const QString path = programFolder_ + QString::fromLatin1(name);
+        const QString path = In(paths_.docsFolder, name);
         if (QFile::exists(path)) {
             if (!platform::OpenUrl(QUrl::fromLocalFile(path).toString())) {
                 platform::ShowMessage(this, CannotOpenMessage(path));

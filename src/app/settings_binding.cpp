@@ -14,14 +14,14 @@
 namespace tabiro {
 namespace {
 
-std::filesystem::path SettingsPath(const QString& programFolder) {
-    return std::filesystem::path(programFolder.toStdString()) / kSettingsFileName;
+std::filesystem::path SettingsPath(const ProgramPaths& paths) {
+    return paths.settingsFolder / kSettingsFileName;
 }
 
 }  // namespace
 
 void TAffiliate::ReadSettings() {
-    const std::filesystem::path path = SettingsPath(programFolder_);
+    const std::filesystem::path path = SettingsPath(paths_);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;
     std::optional<std::string> content;
@@ -109,7 +109,7 @@ void TAffiliate::WriteSettings() {
         if (kSettingsKeys[k].name == "ForeignCharacters") values[k] = foreign.Serialize();
     }
     // Written at close; a failure keeps the previous file whole.
-    (void)WriteFileAtomically(SettingsPath(programFolder_), FormatSettings(values));
+    (void)WriteFileAtomically(SettingsPath(paths_), FormatSettings(values));
 }
 
 }  // namespace tabiro

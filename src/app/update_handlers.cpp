@@ -84,6 +84,15 @@ void TAffiliate::StopVersionChecks() {
 
 void TAffiliate::tmrNewVerDLQSTimer() {
     tmrNewVerDLQS_->stop();
+    if (paths_.installed) {
+        // The program's folder belongs to the package manager: it is never written here.
+        platform::ShowMessage(this,
+                              QStringLiteral("「タビロ」の新しいバージョン %1 が出ています。\n"
+                                             "インストールしたパッケージの更新は、"
+                                             "パッケージマネージャーで行ってください。")
+                                  .arg(QString::fromStdString(serverVersionText_)));
+        return;
+    }
     if (platform::AskYesNo(this, QStringLiteral("「タビロ」の新しいバージョンが出ています\n"
                                                 "自動ダウンロード出来ます！！\n"
                                                 "ダウンロードしますか？"))) {

@@ -18,6 +18,13 @@ QString CannotOpenMessage(const QString& path) {
         .arg(path);
 }
 
+QString CannotWriteFolderMessage(const QString& folder) {
+    return QStringLiteral(
+               "フォルダー「%1」を作成または書き込みできません。\n"
+               "履歴、バックアップまたは設定は保存されません。")
+        .arg(folder);
+}
+
 QString CommandFailedMessage(const std::exception_ptr& failure) {
     QString what;
     try {

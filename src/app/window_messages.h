@@ -20,6 +20,9 @@ QString BackupFailedMessage(const std::filesystem::path& file, std::error_code w
 // The desktop could not open a file or folder: names it, so the user can open it by hand.
 QString CannotOpenMessage(const QString& path);
 
+// A folder the program keeps its files in cannot be made or written.
+QString CannotWriteFolderMessage(const QString& folder);
+
 // A command ended with the exception: what happened, and that the text and history are as
 // they were before it.
 QString CommandFailedMessage(const std::exception_ptr& failure);

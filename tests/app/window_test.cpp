@@ -416,6 +416,35 @@ TEST_F(WindowTest, PanelHasEveryControlReadableAndApart) {
     }
 }
 
+// Installed under a prefix, the program writes only under the user's XDG folders.
+TEST_F(WindowTest, InstalledItWritesOnlyUnderTheUsersFolders) {
+    const fs::path program = folder_ / "prefix" / "bin";
+    const fs::path home = folder_ / "home";
+    fs::create_directories(program);
+    const ProgramPaths paths{true, program, home / ".config" / "tabiro",
+                             home / ".local" / "share" / "tabiro",
+                             folder_ / "prefix" / "share" / "tabiro"};
+    {
+        TAffiliate window(paths);
+        window.show();
+        window.Memo()->SetBytes("text");
+        window.findChild<QAbstractButton*>(QStringLiteral("cmd_ADD"))->click();
+        window.mnuVERClick();
+        window.tmrNewVerDLQSTimer();  // a newer version: no download offered
+        const QStringList shown = platform::TakeShownMessagesForTesting();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].contains(QStringLiteral("パッケージマネージャー")));
+        platform::QueueAnswerForTesting(false);
+        EXPECT_FALSE(window.close());  // No: a backup is kept
+        platform::QueueAnswerForTesting(true);
+        EXPECT_TRUE(window.close());
+    }
+    EXPECT_TRUE(fs::is_empty(program));
+    EXPECT_TRUE(fs::exists(home / ".config" / "tabiro" / "tabiro.ini"));
+    EXPECT_TRUE(fs::exists(home / ".local" / "share" / "tabiro" / "UndoRedo" / "Un2.txt"));
+    EXPECT_TRUE(fs::exists(home / ".local" / "share" / "tabiro" / "Backup" / "Preservation0.txt"));
+}
+
 // Qt's own texts are Japanese: the answers of the closing question and the text area's menu.
 TEST_F(WindowTest, QtsOwnTextsAreJapanese) {
     ASSERT_TRUE(UseJapaneseQtTexts(*QCoreApplication::instance()));
