@@ -17,6 +17,7 @@ packages=(
     locales  # the tests make a decimal-comma locale from its sources
     xvfb xauth  # window tests that need an X11 display
     clang-format git  # the format check
+    desktop-file-utils appstream  # the installed desktop entry and metadata are validated
 )
 missing=()
 for p in "${packages[@]}"; do
