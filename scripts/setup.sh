@@ -18,6 +18,7 @@ packages=(
     xvfb xauth  # window tests that need an X11 display
     clang-format git  # the format check
     desktop-file-utils appstream  # the installed desktop entry and metadata are validated
+    dpkg-dev lintian file  # the Debian package: its dependencies and its check
 )
 missing=()
 for p in "${packages[@]}"; do

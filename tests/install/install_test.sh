@@ -13,17 +13,17 @@ desktop-file-validate "$prefix/share/applications/tabiro.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/tabiro.metainfo.xml" > /dev/null
 for file in bin/tabiro bin/tabiro-text share/tabiro/ReadMe.txt share/tabiro/help/index.htm \
     share/icons/hicolor/scalable/apps/tabiro.svg share/icons/hicolor/48x48/apps/tabiro.png \
-    share/icons/hicolor/256x256/apps/tabiro.png share/man/man1/tabiro.1 \
-    share/man/man1/tabiro-text.1 share/man/ja/man1/tabiro.1 share/man/ja/man1/tabiro-text.1 \
+    share/icons/hicolor/256x256/apps/tabiro.png share/man/man1/tabiro.1.gz \
+    share/man/man1/tabiro-text.1.gz share/man/ja/man1/tabiro.1.gz share/man/ja/man1/tabiro-text.1.gz \
     share/bash-completion/completions/tabiro-text; do
     [[ -s "$prefix/$file" ]] || { echo "missing: $file"; exit 1; }
 done
 
 # Every command of the filter has its entry in both manual pages.
 commands=$("$prefix/bin/tabiro-text" --help | sed -n '/^Commands:/,/^$/{s/^  \([a-z0-9-]*\).*/\1/p}')
-for page in man1/tabiro-text.1 ja/man1/tabiro-text.1; do
+for page in man1/tabiro-text.1.gz ja/man1/tabiro-text.1.gz; do
     for command in $commands; do
-        grep -qF ".B ${command//-/\\-}" "$prefix/share/man/$page" ||
+        zgrep -qF ".B ${command//-/\\-}" "$prefix/share/man/$page" ||
             { echo "$page does not describe $command"; exit 1; }
     done
 done
