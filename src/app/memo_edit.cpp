@@ -143,8 +143,8 @@ void MemoEdit::keyPressEvent(QKeyEvent* event) {
     QPlainTextEdit::keyPressEvent(event);
 }
 
-void MemoEdit::contextMenuEvent(QContextMenuEvent* event) {
-    std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+std::unique_ptr<QMenu> MemoEdit::ContextMenu(const QPoint& at) {
+    std::unique_ptr<QMenu> menu(createStandardContextMenu(at));
     const auto reroute = [&](const char* name, bool ownStep, bool ahead, void (MemoEdit::*own)(),
                              void (MemoEdit::*history)()) {
         QAction* action = menu->findChild<QAction*>(QString::fromLatin1(name));
@@ -157,7 +157,11 @@ void MemoEdit::contextMenuEvent(QContextMenuEvent* event) {
             &MemoEdit::historyUndoRequested);
     reroute("edit-redo", document()->isRedoAvailable(), true, &MemoEdit::redo,
             &MemoEdit::historyRedoRequested);
-    menu->exec(event->globalPos());
+    return menu;
+}
+
+void MemoEdit::contextMenuEvent(QContextMenuEvent* event) {
+    ContextMenu(event->pos())->exec(event->globalPos());
 }
 
 namespace {

@@ -4,11 +4,14 @@
 
 #include <QPlainTextEdit>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "text/cp932.h"
+
+class QMenu;
 
 namespace tabiro {
 
@@ -60,6 +63,8 @@ class MemoEdit : public QPlainTextEdit {
     void MarkRecorded();
     // Whether the text may have changed since it was last recorded.
     bool HasUnrecordedChanges() const;
+    // The text area's menu, its undo and redo going on into the history like the keys.
+    std::unique_ptr<QMenu> ContextMenu(const QPoint& at);
     // Tells whether the history can step back (false) or ahead (true), for the context menu.
     void SetHistoryCanStep(std::function<bool(bool ahead)> canStep) {
         historyCanStep_ = std::move(canStep);

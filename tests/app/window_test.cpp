@@ -110,6 +110,27 @@ TEST_F(WindowTest, PasteQuoteUndoAndRedoThroughTheSnapshotFiles) {
     EXPECT_EQ(MemoBytes(), pasted);
 }
 
+TEST_F(WindowTest, TheContextMenusUndoGoesOnIntoTheHistory) {
+    TAffiliate& window = Open();
+    window.Memo()->SetBytes("text");
+    Click("cmd_ADD");
+    window.Memo()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(window.Memo(), QStringLiteral("x"));
+    const auto trigger = [&](const char* name) {
+        std::unique_ptr<QMenu> menu = window.Memo()->ContextMenu(QPoint(1, 1));
+        QAction* action = menu->findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled()) << name;
+        action->trigger();
+    };
+    trigger("edit-undo");  // the typing, the text area's own step
+    EXPECT_EQ(MemoBytes(), "> text\r\n");
+    trigger("edit-undo");  // then the history
+    EXPECT_EQ(MemoBytes(), "text");
+    trigger("edit-redo");
+    EXPECT_EQ(MemoBytes(), "> text\r\n");
+}
+
 TEST_F(WindowTest, EnterRecordsTheTypingUpToTheLineBreak) {
     TAffiliate& window = Open();
     window.Memo()->SetBytes("ab");
