@@ -38,21 +38,6 @@ std::string Jis0208Text(std::string_view bytes) {
     return EucJpToSjis(out);
 }
 
-// Masking as the items are replaced one by one, each on the text the one before produced.
-std::string MaskedItemByItem(std::string_view text) {
-    std::string result(text);
-    const auto eachItem = [](std::string list, auto&& mask) {
-        for (std::size_t end; (end = list.find(';')) != std::string::npos; list.erase(0, end + 1)) {
-            if (end > 0) mask(list.substr(0, end));
-        }
-    };
-    eachItem(CollectMailAddresses(text),
-             [&](const std::string& item) { result = MaskMailAddress(result, item); });
-    eachItem(CollectPhoneNumbers(text),
-             [&](const std::string& item) { result = MaskPhoneNumber(result, item); });
-    return result;
-}
-
 bool HoldsSkipWordAndMark(std::string_view line) {
     return line.starts_with('>') && QuoteLines(line, true) == std::string(line) + "\r\n";
 }
@@ -88,6 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(ConvertToHalfWidth(once, 0, 0, false) == once);
 
     // The fast masking gives exactly what replacing item by item gives.
-    Check(MaskPersonalData(bytes) == MaskedItemByItem(bytes));
+    Check(MaskPersonalData(bytes) == MaskItemByItem(bytes));
     return 0;
 }

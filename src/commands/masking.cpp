@@ -376,6 +376,10 @@ std::string MaskPhoneNumber(std::string_view text, std::string_view number) {
     return ReplaceAllText(text, number, MaskedNumber(number));
 }
 
+std::string MaskItemByItem(std::string_view text) {
+    return MaskInTurns(text, MaskTurns(CollectMailAddresses(text), CollectPhoneNumbers(text)));
+}
+
 std::string MaskPersonalData(std::string_view text) {
     const std::string addresses = CollectMailAddresses(text);
     const std::string numbers = CollectPhoneNumbers(text);

@@ -22,8 +22,12 @@ std::string MaskPhoneNumber(std::string_view text, std::string_view number);
 std::string MaskedAddress(std::string_view address);
 std::string MaskedNumber(std::string_view number);
 
-// All addresses, then all numbers, masked in one pass over the text: where items start at the
-// same place, the one collected first wins, as it would if they were replaced one by one.
+// Every address in turn, then every number in turn, each replacement working on the text the
+// previous one produced (so a number kept in an address's tail is masked too).
 std::string MaskPersonalData(std::string_view text);
+
+// The same, literally: each item replaced over the whole text in turn. Slow on big texts; the
+// reference the fast one is held to, and its way for items that hold a lone CR or LF.
+std::string MaskItemByItem(std::string_view text);
 
 }  // namespace tabiro

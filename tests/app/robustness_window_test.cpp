@@ -23,6 +23,20 @@ class RobustnessTest : public WindowFixture {
         std::ofstream(path, std::ios::binary) << bytes;
     }
     static QString Path(const fs::path& p) { return QString::fromStdString(p.string()); }
+    // Runs `act` while files may grow to 1 KB only: every larger write fails half-way, as on a
+    // full disk.
+    template <typename Act>
+    static void OnAFullDisk(Act&& act) {
+        struct rlimit old {};
+        getrlimit(RLIMIT_FSIZE, &old);
+        struct rlimit small = old;
+        small.rlim_cur = 1024;
+        auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+        act();
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+    }
 };
 
 TEST_F(RobustnessTest, HostileSettingsFilesAreReadSilently) {
@@ -149,22 +163,17 @@ TEST_F(RobustnessTest, AFullDiskKeepsWhatWasSavedBefore) {
     Open();
     Field("txtScan")->setText(QString(4096, u'y'));
     window_->Memo()->SetBytes(std::string(8192, 'z'));
-    // Files may grow to 1 KB only from here: every write of the settings, a snapshot or a
-    // backup fails half-way, as on a full disk.
-    struct rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    struct rlimit small = old;
-    small.rlim_cur = 1024;
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    Click("cmd_ADD");
-    const std::string quoted = MemoBytes();
-    platform::QueueAnswerForTesting(false);
-    window_->close();
-    platform::QueueAnswerForTesting(true);
-    const bool closed = window_->close();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+    // Every write of the settings, a snapshot or a backup fails.
+    std::string quoted;
+    bool closed = false;
+    OnAFullDisk([&] {
+        Click("cmd_ADD");
+        quoted = MemoBytes();
+        platform::QueueAnswerForTesting(false);
+        window_->close();
+        platform::QueueAnswerForTesting(true);
+        closed = window_->close();
+    });
 
     EXPECT_TRUE(closed);
     EXPECT_EQ(quoted.substr(0, 4), "> zz");
@@ -177,16 +186,10 @@ TEST_F(RobustnessTest, AFullDiskKeepsWhatWasSavedBefore) {
 TEST_F(RobustnessTest, ABackupOnAFullDiskKeepsTheText) {
     TAffiliate& window = Open();
     window.Memo()->SetBytes(std::string(8192, 'z'));
-    struct rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    struct rlimit small = old;
-    small.rlim_cur = 1024;
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    std::ofstream(folder_ / "new.txt") << "new";
-    window.FormDropFiles({Path(folder_ / "new.txt")});
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+    OnAFullDisk([&] {
+        std::ofstream(folder_ / "new.txt") << "new";
+        window.FormDropFiles({Path(folder_ / "new.txt")});
+    });
 
     EXPECT_EQ(MemoBytes(), std::string(8192, 'z'));
     const QStringList shown = platform::TakeShownMessagesForTesting();

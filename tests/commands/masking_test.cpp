@@ -31,22 +31,6 @@ TEST(MaskPersonalData, MasksAddressesAndNumbers) {
     for (const auto& [text, masked] : cases) EXPECT_EQ(MaskPersonalData(text), masked) << text;
 }
 
-// Every address in turn, then every number in turn, each replacement working on the text the
-// previous one produced.
-std::string MaskedItemByItem(std::string_view text) {
-    std::string result(text);
-    const auto eachItem = [](std::string list, auto&& mask) {
-        for (std::size_t end; (end = list.find(';')) != std::string::npos; list.erase(0, end + 1)) {
-            if (end > 0) mask(list.substr(0, end));
-        }
-    };
-    eachItem(CollectMailAddresses(text),
-             [&](const std::string& item) { result = MaskMailAddress(result, item); });
-    eachItem(CollectPhoneNumbers(text),
-             [&](const std::string& item) { result = MaskPhoneNumber(result, item); });
-    return result;
-}
-
 TEST(MaskPersonalData, MasksNumbersThatFollowAnAddress) {
     const std::pair<std::string, std::string> cases[] = {
         {"taro@example.jp。電話09012345678", "**r*@e**m**e.jp。電話***1***5***"},
@@ -56,7 +40,7 @@ TEST(MaskPersonalData, MasksNumbersThatFollowAnAddress) {
     };
     for (const auto& [text, masked] : cases) {
         EXPECT_EQ(MaskPersonalData(Sjis(text)), Sjis(masked)) << text;
-        EXPECT_EQ(MaskPersonalData(Sjis(text)), MaskedItemByItem(Sjis(text))) << text;
+        EXPECT_EQ(MaskPersonalData(Sjis(text)), MaskItemByItem(Sjis(text))) << text;
     }
 }
 
@@ -99,7 +83,7 @@ TEST(MaskPersonalData, AgreesWithReplacingItemByItem) {
         std::string text;
         const int count = 1 + static_cast<int>(random() % 24);
         for (int k = 0; k < count; ++k) text += pieces[random() % pieces.size()];
-        ASSERT_EQ(MaskPersonalData(text), MaskedItemByItem(text)) << "round " << round;
+        ASSERT_EQ(MaskPersonalData(text), MaskItemByItem(text)) << "round " << round;
     }
 }
 
