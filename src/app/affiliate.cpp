@@ -214,7 +214,7 @@ void TAffiliate::RestoreHistoryAtStart() {
     // With Shift and Ctrl the text at the last close comes back, its history behind it.
     history_ = EditHistory::Open(paths_.dataFolder / "UndoRedo", ShiftAndCtrlHeld());
     history_->UseForeignChars(&ui_->MemoX->Foreign());
-    if (const std::optional<Snapshot>& state = history_->Restored()) {
+    if (const std::optional<Snapshot> state = history_->TakeRestored()) {
         ShowState(*state);
     } else {
         ui_->MemoX->clear();

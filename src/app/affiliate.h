@@ -159,6 +159,8 @@ class TAffiliate : public QMainWindow {
     void RecordChange(std::string_view before, std::string_view after);
     void MemoXLineBreakTyped();
     void UpdateHistoryButtons();
+    // One step back or ahead (ahead: redo) through the history.
+    void StepHistory(bool ahead);
     // The input check: an empty field shows the message and blinks; false then.
     bool RequireField(QLineEdit* field, const QString& message);
     // A field's text as Shift_JIS, escapes expanded when asked; nullopt after a message.
@@ -225,9 +227,8 @@ class TAffiliate : public QMainWindow {
     // Field values as last read from the settings file: kept when a field now holds a character
     // the file cannot store.
     std::array<std::string, kSettingsKeys.size()> settingsAsRead_;
-    std::string serverHost_;         // the setting "ServerHost"
-    std::string updatePublicKey_;    // the setting "UpdatePublicKey"
-    std::string foreignCharacters_;  // the setting "ForeignCharacters", as read
+    std::string serverHost_;       // the setting "ServerHost"
+    std::string updatePublicKey_;  // the setting "UpdatePublicKey"
     TfrmVersion* frmVersion_ = nullptr;
 
     QTimer* tmrStart_ = nullptr;

@@ -97,20 +97,18 @@ void TAffiliate::MemoXLineBreakTyped() {
     ui_->MemoX->MarkRecorded();
 }
 
-void TAffiliate::cmdUndoClick() {
+void TAffiliate::cmdUndoClick() { StepHistory(false); }
+
+void TAffiliate::cmdRedoClick() { StepHistory(true); }
+
+void TAffiliate::StepHistory(bool ahead) {
     const std::optional<std::string> current = ReadText();
     if (!current) return;
-    if (const std::optional<Snapshot> state = history_->Undo(*current)) ShowState(*state);
+    const std::optional<Snapshot> state =
+        ahead ? history_->Redo(*current) : history_->Undo(*current);
+    if (state) ShowState(*state);
     // The text is a state now, shown or kept; with no history yet the typing stays the text
     // area's own to undo.
-    if (history_->Position() >= 1) ui_->MemoX->MarkRecorded();
-    UpdateHistoryButtons();
-}
-
-void TAffiliate::cmdRedoClick() {
-    const std::optional<std::string> current = ReadText();
-    if (!current) return;
-    if (const std::optional<Snapshot> state = history_->Redo(*current)) ShowState(*state);
     if (history_->Position() >= 1) ui_->MemoX->MarkRecorded();
     UpdateHistoryButtons();
 }

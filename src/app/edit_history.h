@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/history.h"
 #include "io/folder_lock.h"
@@ -26,8 +27,9 @@ class EditHistory {
     const std::filesystem::path& Folder() const { return store_.Folder(); }
     int Position() const { return position_; }
     int StateCount() const { return count_; }
-    // The restored state, when Open restored one.
-    const std::optional<Snapshot>& Restored() const { return restored_; }
+    // The restored state, when Open restored one; handed over once, so the history does not
+    // hold a second copy of the text.
+    std::optional<Snapshot> TakeRestored() { return std::exchange(restored_, std::nullopt); }
 
     // The table the window's texts are encoded with: states keep the entries they use.
     void UseForeignChars(const cp932::ForeignChars* foreign) { foreign_ = foreign; }

@@ -68,6 +68,15 @@ inline constexpr std::array<SettingKey, 38> kSettingsKeys{{
 
 inline constexpr std::string_view kSettingsFileName = "tabiro.ini";
 
+// The index of a key in kSettingsKeys.
+constexpr std::size_t SettingIndex(std::string_view name) {
+    for (std::size_t k = 0; k < kSettingsKeys.size(); ++k) {
+        if (kSettingsKeys[k].name == name) return k;
+    }
+    return kSettingsKeys.size();
+}
+inline constexpr std::size_t kForeignCharactersKey = SettingIndex("ForeignCharacters");
+
 // The value a key has before any file sets it; empty for a name that is no key.
 constexpr std::string_view SettingDefault(std::string_view name) {
     for (const SettingKey& key : kSettingsKeys) {

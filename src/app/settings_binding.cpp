@@ -40,13 +40,14 @@ void TAffiliate::ReadSettings() {
     // The fields' characters beyond the code page, as this file gave them codes.
     cp932::ForeignChars foreign;
     for (const SettingValue& setting : settings) {
-        if (kSettingsKeys[setting.key].name == "ForeignCharacters") {
+        if (setting.key == kForeignCharactersKey) {
             foreign = cp932::ForeignChars::Parse(setting.value).value_or(cp932::ForeignChars());
         }
     }
     for (const SettingValue& setting : settings) {
         const SettingKey& key = kSettingsKeys[setting.key];
         settingsAsRead_[setting.key] = setting.value;
+        if (setting.key == kForeignCharactersKey) continue;  // read above
         if (std::string* kept = SettingWithoutControl(key.name)) {
             *kept = setting.value;
             continue;
@@ -70,7 +71,6 @@ std::string* TAffiliate::SettingWithoutControl(std::string_view key) {
     if (key == "ReadMe") return &readMeFlag_;
     if (key == "ServerHost") return &serverHost_;
     if (key == "UpdatePublicKey") return &updatePublicKey_;
-    if (key == "ForeignCharacters") return &foreignCharacters_;
     return nullptr;
 }
 
@@ -82,6 +82,7 @@ void TAffiliate::WriteSettings() {
     std::array<std::string, kSettingsKeys.size()> values;
     cp932::ForeignChars foreign;  // the codes of this file for characters beyond the code page
     for (std::size_t k = 0; k < kSettingsKeys.size(); ++k) {
+        if (k == kForeignCharactersKey) continue;  // the codes the fields below take
         const SettingKey& key = kSettingsKeys[k];
         const QString name = QString::fromLatin1(key.name.data(), key.name.size());
         QString text;
@@ -103,11 +104,8 @@ void TAffiliate::WriteSettings() {
         cp932::Encoded encoded = cp932::Encode(AsU16(text), cp932::LineBreaks::TextArea, &foreign);
         // No code left for a character: the field keeps the value it was read with.
         values[k] = encoded.error ? settingsAsRead_[k] : std::move(encoded.bytes);
-        if (key.name == "ForeignCharacters") values[k].clear();
     }
-    for (std::size_t k = 0; k < kSettingsKeys.size(); ++k) {
-        if (kSettingsKeys[k].name == "ForeignCharacters") values[k] = foreign.Serialize();
-    }
+    values[kForeignCharactersKey] = foreign.Serialize();
     // Written at close; a failure keeps the previous file whole.
     (void)WriteFileAtomically(SettingsPath(paths_), FormatSettings(values));
 }

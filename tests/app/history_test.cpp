@@ -66,7 +66,7 @@ TEST_F(HistoryStoreTest, RestoresUpToTheFirstGap) {
 // A window's text area and history, driven as the window drives them.
 struct Session {
     Session(const fs::path& root, bool restore) : history(EditHistory::Open(root, restore)) {
-        if (history.Restored()) text = history.Restored()->bytes;
+        if (auto restored = history.TakeRestored()) text = restored->bytes;
     }
     void Command(const std::string& result) {
         const std::string before = text;

@@ -33,7 +33,7 @@ TEST(ChooseProgramPaths, PortableBesideAWritableProgramElseUnderTheXdgFolders) {
     const ProgramPaths xdg = ChooseProgramPaths("/nonexistent/bin", {"/home/u", "/cfg", "/data"});
     EXPECT_EQ(xdg.settingsFolder, "/cfg/tabiro");
     EXPECT_EQ(xdg.dataFolder, "/data/tabiro");
-    // Relative XDG values are ignored, as the specification says.
+    // Relative XDG values are ignored: only an absolute path names a base folder.
     const ProgramPaths relative = ChooseProgramPaths("/nonexistent/bin", {"/home/u", "cfg", "d"});
     EXPECT_EQ(relative.settingsFolder, "/home/u/.config/tabiro");
     EXPECT_EQ(relative.dataFolder, "/home/u/.local/share/tabiro");
