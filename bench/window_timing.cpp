@@ -1,5 +1,8 @@
 // Drives the main window offscreen on a 10 MB text and prints how long the user waits: a
 // whole-text command, start-up with the history restored, the two panel ticks and a keystroke.
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
@@ -14,6 +17,14 @@
 #include "app/platform.h"
 
 namespace {
+
+long ResidentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
 
 double Ms(QElapsedTimer& timer) {
     const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
@@ -43,10 +54,13 @@ int main(int argc, char** argv) {
     tabiro::platform::OverrideKeyStateForTesting(tabiro::platform::KeyState{});
 
     QElapsedTimer timer;
+    long baselineKb = 0;  // the program with its window up and the text not yet loaded
     std::printf("text: %zu bytes\n", text.size());
     {
         tabiro::TAffiliate window(QString::fromStdString(program.string()));
         window.show();
+        QApplication::processEvents();
+        baselineKb = ResidentKb();
         timer.start();
         window.Memo()->SetBytes(text);
         std::printf("load the text into the text area: %8.1f ms\n", Ms(timer));
@@ -56,6 +70,19 @@ int main(int argc, char** argv) {
         window.cmd_DELClick();
         QApplication::processEvents();
         std::printf("click \"> 削除\" until the result shows: %8.1f ms\n", Ms(timer));
+        // The first change above also kept the text it started from: this one keeps one state.
+        window.cmd_ADDClick();
+        QApplication::processEvents();
+        std::printf("click \"> 追加\" again:               %8.1f ms\n", Ms(timer));
+        QTest::keyClick(window.Memo(), Qt::Key_End, Qt::ControlModifier);
+        QApplication::processEvents();
+        std::printf("Ctrl+End, the end in view:         %8.2f ms\n", Ms(timer));
+        QTest::keyClick(window.Memo(), Qt::Key_B);
+        QApplication::processEvents();
+        std::printf("a keystroke at the end:             %8.2f ms\n", Ms(timer));
+        QTest::keyClick(window.Memo(), Qt::Key_Home, Qt::ControlModifier);
+        QApplication::processEvents();
+        Ms(timer);
         // Each change writes its result as one history state: that share of a command.
         std::filesystem::create_directories(program / "probe");
         tabiro::HistoryStore(program / "probe").WriteSnapshot(1, text);
@@ -79,6 +106,13 @@ int main(int argc, char** argv) {
     restored.show();
     QApplication::processEvents();
     std::printf("start-up restoring a 10 MB snapshot: %8.1f ms\n", Ms(timer));
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    // The bench itself keeps the text once besides.
+    const long forTheText = usage.ru_maxrss - baselineKb - static_cast<long>(text.size() / 1024);
+    std::printf("peak memory: %ld MB, of which for the text %ld MB (%.1f x the text)\n",
+                usage.ru_maxrss / 1024, forTheText / 1024,
+                static_cast<double>(forTheText) * 1024 / static_cast<double>(text.size()));
     std::filesystem::remove_all(program);
     return 0;
 }

@@ -125,6 +125,7 @@ void TAffiliate::SetUpControls() {
         control->setAccessibleName(name);
     }
     ui_->cmdUndo->setAccessibleName(ui_->cmdUndo->toolTip());
+    ui_->MemoX->setAccessibleName(QStringLiteral("本文"));
     // A field keeps whatever it is given (a pasted text, a long setting), not 32767 characters.
     for (QLineEdit* field : ui_->Panel1->findChildren<QLineEdit*>()) {
         field->setMaxLength(std::numeric_limits<int>::max());

@@ -1,7 +1,6 @@
 // The frame every editing command runs in: reading the text, the write-back, the history of
 // changes and the history buttons.
 #include <QAbstractButton>
-#include <QTextCursor>
 
 #include "app/affiliate.h"
 #include "app/memo_edit.h"

@@ -1,16 +1,22 @@
 #include "app/memo_edit.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QScrollBar>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
+#include <QPalette>
+#include <QStyleHints>
+#include <algorithm>
 #include <memory>
+
+#include "app/text_area_utf8.h"
 
 namespace tabiro {
 
@@ -44,63 +50,161 @@ QString ForeignCharsRefusal(const std::vector<cp932::ForeignChars::Found>& found
            QStringLiteral("テキストは変更していません。");
 }
 
-MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
-    connect(document(), &QTextDocument::contentsChanged, this,
-            [this] { escapeCountValid_ = pairCountValid_ = false; });
+namespace {
+
+// With no assistive technology listening, the text area has a plain accessible of its own: the
+// component's, once made, counts the characters from the start of the text to the caret at every
+// caret move (80 ms at the end of 10 MB). When one listens, the component's full one (the text
+// read and set, the caret, the selection) is made instead.
+bool assistantsListen = false;  // as the platform last told
+
+QAccessibleInterface* QuietAccessible(const QString& className, QObject* object) {
+    if (assistantsListen || className != QLatin1String(MemoEdit::staticMetaObject.className()))
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
 }
 
-QString MemoEdit::RawText() const {
-    // toPlainText() would turn non-breaking spaces into spaces; the raw text keeps every
-    // character, with U+2029 between paragraphs, which the codec reads as a line break.
-    return document()->toRawText();
+}  // namespace
+
+MemoEdit::MemoEdit(QWidget* parent) : QsciScintilla(parent) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(QuietAccessible);
+        return true;
+    }();
+    (void)factoryInstalled;
+    // A document without a style byte per text byte: the text area shows plain text, and a
+    // 10 MB text then takes half the memory and half the time to load.
+    const long plain = Send(SCI_CREATEDOCUMENT, 0, SC_DOCUMENTOPTION_STYLES_NONE);
+    Send(SCI_SETDOCPOINTER, 0, plain);
+    Send(SCI_RELEASEDOCUMENT, 0, plain);
+    setUtf8(true);
+    setEolMode(EolWindows);
+    setEolVisibility(false);
+    setWrapMode(WrapNone);
+    for (int margin = 0; margin < 5; ++margin) setMarginWidth(margin, 0);
+    // The look of a plain text box: the palette's colours and selection, no caret line.
+    setPaper(palette().color(QPalette::Base));
+    setColor(palette().color(QPalette::Text));
+    setSelectionBackgroundColor(palette().color(QPalette::Highlight));
+    setSelectionForegroundColor(palette().color(QPalette::HighlightedText));
+    setCaretLineVisible(false);
+    // The horizontal scroll bar reaches as far as the longest line seen so far.
+    Send(SCI_SETSCROLLWIDTH, 1);
+    Send(SCI_SETSCROLLWIDTHTRACKING, 1);
+    Send(SCI_SETPASTECONVERTENDINGS, 1);
+    // A long line keeps its layout while the caret moves on it or blinks.
+    Send(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &MemoEdit::TextChanged);
+    QAccessible::installActivationObserver(this);
+    accessibilityActiveChanged(QAccessible::isActive());
 }
 
-cp932::Encoded MemoEdit::Bytes() const {
-    return cp932::Encode(AsU16(RawText()), cp932::LineBreaks::TextArea, &foreign_);
+void MemoEdit::accessibilityActiveChanged(bool active) {
+    // The component tells assistive technology of each insertion and deletion, and from then on
+    // of each caret move, with its offset in characters counted from the start of the text: a
+    // walk through 10 MB for a keystroke at its end. With nothing listening, the notices before
+    // each change are all the counters need. (A notice goes out when any of its flags is in the
+    // mask, so the mask holds nothing else.)
+    constexpr unsigned long kQuiet = SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE;
+    assistantsListen = active;
+    noticeMask_ = active ? static_cast<unsigned long>(SC_MODEVENTMASKALL) : kQuiet;
+    Send(SCI_SETMODEVENTMASK, noticeMask_);
+    // The plain accessible made while nothing listened gives way to the full one.
+    if (active) {
+        if (QAccessibleInterface* plain = QAccessible::queryAccessibleInterface(this);
+            plain != nullptr && plain->textInterface() == nullptr) {
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(plain));
+        }
+    }
 }
 
-bool MemoEdit::IsEmpty() const { return document()->isEmpty(); }
+MemoEdit::~MemoEdit() { QAccessible::removeActivationObserver(this); }
+
+long MemoEdit::Send(unsigned int message, unsigned long wParam, long lParam) const {
+    return SendScintilla(message, wParam, lParam);
+}
+
+void MemoEdit::TextChanged() { escapeCountValid_ = charCountValid_ = false; }
+
+std::string_view MemoEdit::Utf8() const {
+    const auto* text = reinterpret_cast<const char*>(Send(SCI_GETCHARACTERPOINTER));
+    return {text, static_cast<std::size_t>(Send(SCI_GETLENGTH))};
+}
+
+void MemoEdit::SetUtf8(const std::string& utf8) {
+    const bool tellAssistants = assistantsListen;
+    const QString before = tellAssistants ? text() : QString();
+    // The component tells of every insertion and deletion with a copy of its text; a whole-text
+    // write-back is one change, told once below.
+    Send(SCI_SETMODEVENTMASK, 0);
+    Send(SCI_SETUNDOCOLLECTION, 0);
+    Send(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
+    Send(SCI_EMPTYUNDOBUFFER);
+    Send(SCI_SETUNDOCOLLECTION, 1);
+    Send(SCI_SETMODEVENTMASK, noticeMask_);
+    Send(SCI_SETSAVEPOINT);
+    Send(SCI_GOTOPOS, 0);
+    Send(SCI_SETXOFFSET, 0);
+    TextChanged();
+    if (tellAssistants) {
+        QAccessibleTextUpdateEvent event(this, 0, before, text());
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+cp932::Encoded MemoEdit::Bytes() const { return cp932::EncodeFromUtf8(Utf8(), &foreign_); }
+
+bool MemoEdit::IsEmpty() const { return Send(SCI_GETLENGTH) == 0; }
 
 void MemoEdit::SetBytes(std::string_view bytes, const cp932::ForeignChars* foreign) {
-    setPlainText(FromSjis(bytes, foreign != nullptr ? foreign : &foreign_));
-    moveCursor(QTextCursor::Start);
-    horizontalScrollBar()->setValue(0);
-    ensureCursorVisible();
+    SetUtf8(cp932::DecodeToUtf8(bytes, foreign != nullptr ? foreign : &foreign_));
 }
 
+void MemoEdit::SetPlainText(const QString& text) { SetUtf8(TextAreaUtf8(AsU16(text))); }
+
+void MemoEdit::clear() { SetUtf8({}); }
+
+void MemoEdit::setFont(const QFont& font) {
+    QsciScintilla::setFont(font);
+    QWidget::setFont(font);
+}
+
+void MemoEdit::MoveCaretToEnd() { Send(SCI_DOCUMENTEND); }
+
 MemoEdit::ByteSelection MemoEdit::Selection() const {
-    const QTextCursor cursor = textCursor();
-    const QString text = RawText();
-    const std::size_t start = cp932::ByteOffsetOfUnit(AsU16(text), cursor.selectionStart());
-    const std::size_t end = cp932::ByteOffsetOfUnit(AsU16(text), cursor.selectionEnd());
-    return {start, end - start};
+    const std::string_view text = Utf8();
+    const auto start = static_cast<std::size_t>(Send(SCI_GETSELECTIONSTART));
+    const auto end = static_cast<std::size_t>(Send(SCI_GETSELECTIONEND));
+    const std::u16string head = Utf16OfTextArea(text.substr(0, start));
+    const std::u16string selected = Utf16OfTextArea(text.substr(start, end - start));
+    return {cp932::ByteOffsetOfUnit(head, head.size()),
+            cp932::ByteOffsetOfUnit(selected, selected.size())};
 }
 
 void MemoEdit::SelectBytes(std::string_view bytes, std::size_t start, std::size_t length) {
-    QTextCursor cursor(document());
-    cursor.setPosition(static_cast<int>(cp932::UnitOfByteOffset(bytes, start, &foreign_)));
-    cursor.setPosition(static_cast<int>(cp932::UnitOfByteOffset(bytes, start + length, &foreign_)),
-                       QTextCursor::KeepAnchor);
-    setTextCursor(cursor);
-    ensureCursorVisible();
+    const std::string_view text = Utf8();
+    const std::size_t from = PositionOfUnit(text, cp932::UnitOfByteOffset(bytes, start, &foreign_));
+    const std::size_t to =
+        PositionOfUnit(text, cp932::UnitOfByteOffset(bytes, start + length, &foreign_));
+    Send(SCI_SETSEL, from, static_cast<long>(to));
 }
 
 void MemoEdit::InsertAtCaret(std::string_view bytes) {
-    QTextDocument* doc = document();
-    doc->setUndoRedoEnabled(false);
-    QTextCursor cursor = textCursor();
-    cursor.insertText(FromSjis(bytes, &foreign_));
-    setTextCursor(cursor);
-    doc->setUndoRedoEnabled(true);
-    ensureCursorVisible();
+    const std::string utf8 = cp932::DecodeToUtf8(bytes, &foreign_);
+    Send(SCI_SETUNDOCOLLECTION, 0);
+    SendScintilla(SCI_REPLACESEL, 0UL, utf8.c_str());
+    Send(SCI_SETUNDOCOLLECTION, 1);
+    Send(SCI_EMPTYUNDOBUFFER);
+    Send(SCI_SCROLLCARET);
 }
 
 void MemoEdit::MarkRecorded() {
-    document()->clearUndoRedoStacks();
-    document()->setModified(false);
+    Send(SCI_EMPTYUNDOBUFFER);
+    Send(SCI_SETSAVEPOINT);
 }
 
-bool MemoEdit::HasUnrecordedChanges() const { return document()->isModified(); }
+bool MemoEdit::HasUnrecordedChanges() const { return Send(SCI_GETMODIFY) != 0; }
 
 namespace {
 
@@ -115,17 +219,16 @@ bool IsRedoKey(const QKeyEvent* event) {
 
 void MemoEdit::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // Every Enter makes a CR LF line break, also with Shift (which would otherwise insert a
-        // line separator inside the paragraph).
-        QKeyEvent plain(event->type(), event->key(), Qt::NoModifier, QStringLiteral("\r"));
-        QPlainTextEdit::keyPressEvent(&plain);
+        // Every Enter makes a CR LF line break, with or without Shift.
+        QKeyEvent plain(event->type(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QsciScintilla::keyPressEvent(&plain);
         emit lineBreakTyped();
         return;
     }
     // The text area's own undo covers the typing since the last recorded state; past it, the
     // same keys go on through the history.
     if (IsRedoKey(event)) {
-        if (document()->isRedoAvailable()) {
+        if (isRedoAvailable()) {
             redo();
         } else {
             emit historyRedoRequested();
@@ -133,30 +236,51 @@ void MemoEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->matches(QKeySequence::Undo)) {
-        if (document()->isUndoAvailable()) {
+        if (isUndoAvailable()) {
             undo();
         } else {
             emit historyUndoRequested();
         }
         return;
     }
-    QPlainTextEdit::keyPressEvent(event);
+    QsciScintilla::keyPressEvent(event);
 }
 
-std::unique_ptr<QMenu> MemoEdit::ContextMenu(const QPoint& at) {
-    std::unique_ptr<QMenu> menu(createStandardContextMenu(at));
-    const auto reroute = [&](const char* name, bool ownStep, bool ahead, void (MemoEdit::*own)(),
-                             void (MemoEdit::*history)()) {
-        QAction* action = menu->findChild<QAction*>(QString::fromLatin1(name));
-        if (action == nullptr) return;
-        action->disconnect();
-        action->setEnabled(ownStep || (historyCanStep_ && historyCanStep_(ahead)));
-        connect(action, &QAction::triggered, this, ownStep ? own : history);
+std::unique_ptr<QMenu> MemoEdit::ContextMenu(const QPoint& /*at*/) {
+    // The usual menu of a Qt text box, in its words (Japanese from Qt's own translations).
+    auto menu = std::make_unique<QMenu>(this);
+    const bool showKeys =
+        !QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus) &&
+        QGuiApplication::styleHints()->showShortcutsInContextMenus();
+    const auto add = [&](const char* name, const char* caption, QKeySequence::StandardKey key,
+                         bool enabled, auto slot) {
+        QString text = QCoreApplication::translate("QWidgetTextControl", caption);
+        if (showKeys && key != QKeySequence::UnknownKey) {
+            text += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
+        }
+        QAction* action = menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, slot);
     };
-    reroute("edit-undo", document()->isUndoAvailable(), false, &MemoEdit::undo,
-            &MemoEdit::historyUndoRequested);
-    reroute("edit-redo", document()->isRedoAvailable(), true, &MemoEdit::redo,
-            &MemoEdit::historyRedoRequested);
+    const bool canUndo = isUndoAvailable();
+    const bool canRedo = isRedoAvailable();
+    const bool selected = hasSelectedText();
+    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+    add("edit-undo", "&Undo", QKeySequence::Undo,
+        canUndo || (historyCanStep_ && historyCanStep_(false)),
+        canUndo ? &MemoEdit::undo : &MemoEdit::historyUndoRequested);
+    add("edit-redo", "&Redo", QKeySequence::Redo,
+        canRedo || (historyCanStep_ && historyCanStep_(true)),
+        canRedo ? &MemoEdit::redo : &MemoEdit::historyRedoRequested);
+    menu->addSeparator();
+    add("edit-cut", "Cu&t", QKeySequence::Cut, selected, &MemoEdit::cut);
+    add("edit-copy", "&Copy", QKeySequence::Copy, selected, &MemoEdit::copy);
+    add("edit-paste", "&Paste", QKeySequence::Paste, clip != nullptr && clip->hasText(),
+        &MemoEdit::paste);
+    add("edit-delete", "Delete", QKeySequence::UnknownKey, selected, &MemoEdit::removeSelectedText);
+    menu->addSeparator();
+    add("select-all", "Select All", QKeySequence::SelectAll, !IsEmpty(), [this] { selectAll(); });
     return menu;
 }
 
@@ -177,52 +301,44 @@ bool CarriesFiles(const QMimeData* data) { return data != nullptr && data->hasUr
 
 }  // namespace
 
-void MemoEdit::insertFromMimeData(const QMimeData* source) {
-    if (!source->hasText()) return;
-    textCursor().insertText(WithTextAreaBreaks(source->text()));
-    ensureCursorVisible();
+QByteArray MemoEdit::fromMimeData(const QMimeData* source, bool& rectangular) const {
+    rectangular = false;
+    const std::string utf8 = TextAreaUtf8(AsU16(WithTextAreaBreaks(source->text())));
+    return {utf8.data(), static_cast<qsizetype>(utf8.size())};
 }
 
-QString MemoEdit::TextForClipboard() const {
-    QString text = RawText();
-    text.replace(QChar::ParagraphSeparator, QChar(u'\n'));
-    return text;
-}
+QString MemoEdit::TextForClipboard() const { return FromU16(Utf16OfTextArea(Utf8())); }
 
 void MemoEdit::ReplaceWithClipboardText(const QString& text) {
-    setPlainText(WithTextAreaBreaks(text));
+    SetPlainText(WithTextAreaBreaks(text));
 }
 
 void MemoEdit::AppendAsLastLine(const QString& text) {
-    QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::End);
-    const bool endsInBreak = document()->isEmpty() || document()->lastBlock().text().isEmpty();
+    const std::string_view current = Utf8();
+    const bool endsInBreak = current.empty() || current.back() == '\n' || current.back() == '\r';
     const QString piece = WithTextAreaBreaks(text);
-    cursor.insertText(endsInBreak ? piece + u'\n' : u'\n' + piece);
-    setTextCursor(cursor);
-    ensureCursorVisible();
+    const std::string utf8 = TextAreaUtf8(AsU16(endsInBreak ? piece + u'\n' : u'\n' + piece));
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
+    Send(SCI_DOCUMENTEND);
 }
 
 QString MemoEdit::CharCountCaption(bool escapes) const {
-    const QTextDocument* doc = document();
-    // Every character is one unit, and each line break stands for CR LF: two.
-    qsizetype count = (doc->characterCount() - 1) + (doc->blockCount() - 1);
-    if (!pairCountValid_) {
-        const QString text = RawText();
-        pairCount_ = 0;
-        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-            if (text[i].isHighSurrogate() && text[i + 1].isLowSurrogate()) ++pairCount_;
-        }
-        pairCountValid_ = true;
+    const std::string_view text = Utf8();
+    // A character is one code point; CR and LF count one each, as in the Shift_JIS text.
+    if (!charCountValid_) {
+        charCount_ = static_cast<qsizetype>(std::count_if(text.begin(), text.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        }));
+        charCountValid_ = true;
     }
-    count -= pairCount_;
+    qsizetype count = charCount_;
     if (escapes) {
         // Counted again only when the text has changed since the last tick.
         if (!escapeCountValid_) {
-            const QString text = RawText();
             escapeCount_ = 0;
-            for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-                if (text[i] == u'\\' && QStringView(u"abfvrnt").contains(text[i + 1])) {
+            for (std::size_t i = text.find('\\');
+                 i != std::string_view::npos && i + 1 < text.size(); i = text.find('\\', i + 1)) {
+                if (std::string_view("abfvrnt").find(text[i + 1]) != std::string_view::npos) {
                     ++escapeCount_;
                     ++i;
                 }
@@ -240,7 +356,7 @@ void MemoEdit::dragEnterEvent(QDragEnterEvent* event) {
         event->ignore();
         return;
     }
-    QPlainTextEdit::dragEnterEvent(event);
+    QsciScintilla::dragEnterEvent(event);
 }
 
 void MemoEdit::dragMoveEvent(QDragMoveEvent* event) {
@@ -248,7 +364,7 @@ void MemoEdit::dragMoveEvent(QDragMoveEvent* event) {
         event->ignore();
         return;
     }
-    QPlainTextEdit::dragMoveEvent(event);
+    QsciScintilla::dragMoveEvent(event);
 }
 
 void MemoEdit::dropEvent(QDropEvent* event) {
@@ -256,7 +372,7 @@ void MemoEdit::dropEvent(QDropEvent* event) {
         event->ignore();
         return;
     }
-    QPlainTextEdit::dropEvent(event);
+    QsciScintilla::dropEvent(event);
 }
 
 }  // namespace tabiro

@@ -1,8 +1,13 @@
 // The document text area. It holds Unicode; the commands see its Shift_JIS bytes through the
 // lossless code page 932 conversion, with CR LF as the line break and selections in bytes.
+// Built on a component for big documents: it keeps the text as UTF-8 in a gap buffer and lays
+// out only the lines in view, so a 10 MB text loads, changes and scrolls at once.
 #pragma once
 
-#include <QPlainTextEdit>
+#include <Qsci/qsciscintilla.h>
+
+#include <QAccessible>
+#include <QString>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,11 +20,12 @@ class QMenu;
 
 namespace tabiro {
 
-class MemoEdit : public QPlainTextEdit {
+class MemoEdit : public QsciScintilla, private QAccessible::ActivationObserver {
     Q_OBJECT
 
   public:
     explicit MemoEdit(QWidget* parent = nullptr);
+    ~MemoEdit() override;
 
     // The text as Shift_JIS bytes. A character the code page cannot hold stands there as a
     // user-defined code from Foreign(), the table kept for the life of the window, which the
@@ -48,6 +54,14 @@ class MemoEdit : public QPlainTextEdit {
 
     // The text with '\n' line breaks, as the clipboard takes it.
     QString TextForClipboard() const;
+    // Replaces everything with `text` ('\n' line breaks); the caret goes to the start.
+    void SetPlainText(const QString& text);
+    // Empties the text area, leaving nothing to undo.
+    void clear() override;
+    // The font of the text; font() tells it.
+    void setFont(const QFont& font);
+    // Moves the caret to the end of the text and scrolls it into view.
+    void MoveCaretToEnd();
     // Replaces everything with text from the clipboard (CR LF or CR become line breaks).
     void ReplaceWithClipboardText(const QString& text);
     // Adds text as a new last line: after a line break of its own unless the text is empty or
@@ -85,19 +99,26 @@ class MemoEdit : public QPlainTextEdit {
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void insertFromMimeData(const QMimeData* source) override;
+    // Pasted and dropped text: other programs' line breaks become CR LF.
+    QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
   private:
-    QString RawText() const;
+    // The text as the component holds it: UTF-8, CR LF line breaks. Valid until the next change.
+    std::string_view Utf8() const;
+    // Replaces everything with UTF-8 text, outside the undo, without a notice per change.
+    void SetUtf8(const std::string& utf8);
+    long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
+    void TextChanged();
+    void accessibilityActiveChanged(bool active) override;
 
     std::function<bool(bool ahead)> historyCanStep_;
+    unsigned long noticeMask_ = 0;  // the changes the component tells of
     mutable cp932::ForeignChars foreign_;
-    // Counted again only after the text changed: escapes, and characters beyond the BMP (two
-    // units of the document each, one character for the user).
+    // Counted again only after the text changed.
     mutable qsizetype escapeCount_ = 0;
-    mutable qsizetype pairCount_ = 0;
+    mutable qsizetype charCount_ = 0;
     mutable bool escapeCountValid_ = false;
-    mutable bool pairCountValid_ = false;
+    mutable bool charCountValid_ = false;
 };
 
 // Bridges between Qt strings and the codec.

@@ -8,7 +8,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QTextCursor>
 #include <QTimer>
 #include <QUrl>
 

@@ -142,7 +142,8 @@ Unit DecodeAt(const Tables& t, std::string_view bytes, std::size_t i, LineBreaks
         auto trail = static_cast<unsigned char>(bytes[i + 1]);
         if (IsCp932TrailByte(trail)) {
             const auto code = static_cast<std::uint16_t>((static_cast<unsigned>(b) << 8) | trail);
-            if (foreign != nullptr) {
+            // Only user-defined codes are ever given out: other codes need no look-up.
+            if (foreign != nullptr && IsUserDefinedCode(code)) {
                 if (const auto c = foreign->CharAt(code)) return FromCodePoint(*c, 2);
             }
             char16_t u = t.pair[code];
@@ -183,6 +184,42 @@ std::u16string Decode(std::string_view bytes, LineBreaks breaks, const ForeignCh
     return out;
 }
 
+namespace {
+
+// The code of one character (`pair`: beyond the BMP, so without a code of its own), taking a
+// user-defined code from `foreign` where the code page has none; kNone when none is left.
+std::uint16_t CodeOf(const Tables& t, char32_t cp, char16_t u, bool pair, LineBreaks breaks,
+                     ForeignChars* foreign) {
+    std::uint16_t c = pair ? kNone : t.code[u];
+    if (breaks == LineBreaks::AsIs && IsControlPicture(u)) c = kNone;
+    // Only characters without a code of their own, or with a user-defined one, are ever in
+    // the table.
+    if (foreign != nullptr && (c == kNone || IsUserDefinedCode(c))) {
+        if (const auto given = foreign->FindCode(cp)) {
+            c = *given;
+        } else if (c != kNone && IsUserDefinedCode(c)) {
+            // The text's own user-defined character keeps its code unless the table gave
+            // that code to another character.
+            if (foreign->CharAt(c)) {
+                c = kNone;
+            } else {
+                foreign->Reserve(c);
+            }
+        }
+        if (c == kNone) c = foreign->CodeFor(cp).value_or(kNone);
+    }
+    return c;
+}
+
+void AppendCode(std::string& out, std::uint16_t c) {
+    if (c > 0xFF) out.push_back(static_cast<char>(c >> 8));
+    out.push_back(static_cast<char>(c & 0xFF));
+}
+
+bool IsPrintableAscii(unsigned char b) { return b >= 0x20 && b < 0x7F; }
+
+}  // namespace
+
 Encoded Encode(std::u16string_view text, LineBreaks breaks, ForeignChars* foreign) {
     const Tables& t = GetTables();
     Encoded result;
@@ -211,31 +248,116 @@ Encoded Encode(std::u16string_view text, LineBreaks breaks, ForeignChars* foreig
                           text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
         if (pair)
             cp = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-        std::uint16_t c = pair ? kNone : t.code[u];
-        if (breaks == LineBreaks::AsIs && IsControlPicture(u)) c = kNone;
-        if (foreign != nullptr) {
-            if (const auto given = foreign->FindCode(cp)) {
-                c = *given;
-            } else if (c != kNone && IsUserDefinedCode(c)) {
-                // The text's own user-defined character keeps its code unless the table gave
-                // that code to another character.
-                if (foreign->CharAt(c)) {
-                    c = kNone;
-                } else {
-                    foreign->Reserve(c);
-                }
-            }
-            if (c == kNone) c = foreign->CodeFor(cp).value_or(kNone);
-        }
+        const std::uint16_t c = CodeOf(t, cp, u, pair, breaks, foreign);
         if (c == kNone) {
             result.error = Unencodable{cp, line, i - lineStart + 1};
             out.clear();
             return result;
         }
-        if (c > 0xFF) out.push_back(static_cast<char>(c >> 8));
-        out.push_back(static_cast<char>(c & 0xFF));
+        AppendCode(out, c);
         if (pair) ++i;
     }
+    return result;
+}
+
+namespace {
+
+// Writes the UTF-8 form of `cp` (no surrogate) at `out` and moves past it.
+inline void PutUtf8(char*& out, char32_t cp) {
+    if (cp < 0x80) {
+        *out++ = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (cp >> 6));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | (cp >> 12));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | (cp >> 18));
+        *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+}  // namespace
+
+std::string DecodeToUtf8(std::string_view bytes, const ForeignChars* foreign) {
+    const Tables& t = GetTables();
+    // A byte takes at most three bytes of UTF-8 (a stand-in, a half-width katakana), a
+    // double-byte code at most four. The buffer is left uninitialised: only the pages written
+    // are ever touched.
+    const std::unique_ptr<char[]> buffer(new char[bytes.size() * 3 + 1]);
+    char* o = buffer.get();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (std::size_t i = 0; i < bytes.size();) {
+        // Runs of printable ASCII, most of many texts, are themselves.
+        if (IsPrintableAscii(p[i])) {
+            *o++ = static_cast<char>(p[i++]);
+            continue;
+        }
+        const Unit unit = DecodeAt(t, bytes, i, LineBreaks::TextArea, foreign);
+        if (unit.u == u'\n') {
+            *o++ = '\r';
+            *o++ = '\n';
+        } else if (unit.low != 0) {
+            PutUtf8(o, 0x10000 + ((static_cast<char32_t>(unit.u) - 0xD800) << 10) +
+                           (unit.low - 0xDC00));
+        } else {
+            PutUtf8(o, unit.u);
+        }
+        i += unit.length;
+    }
+    return {buffer.get(), o};
+}
+
+Encoded EncodeFromUtf8(std::string_view text, ForeignChars* foreign) {
+    const Tables& t = GetTables();
+    Encoded result;
+    // No character takes more bytes in code page 932 than in UTF-8.
+    const std::unique_ptr<char[]> buffer(new char[text.size() + 1]);
+    char* o = buffer.get();
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t line = 1;
+    std::size_t column = 0;  // characters before this one on its line
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char b = p[i];
+        if (IsPrintableAscii(b) || b == '\t') {
+            *o++ = static_cast<char>(b);
+            ++i;
+            ++column;
+            continue;
+        }
+        if (b == '\r' && i + 1 < text.size() && p[i + 1] == '\n') {
+            *o++ = '\r';
+            *o++ = '\n';
+            i += 2;
+            ++line;
+            column = 0;
+            continue;
+        }
+        const utf8::Decoded d = utf8::DecodeAt(text, i);
+        const bool pair = d.codePoint >= 0x10000;
+        if (!pair && IsLineBreakUnit(static_cast<char16_t>(d.codePoint))) {
+            *o++ = '\r';
+            *o++ = '\n';
+            ++line;
+            column = 0;
+        } else {
+            const std::uint16_t c = CodeOf(t, d.codePoint, static_cast<char16_t>(d.codePoint), pair,
+                                           LineBreaks::TextArea, foreign);
+            if (c == kNone) {
+                result.error = Unencodable{d.codePoint, line, column + 1};
+                return result;
+            }
+            if (c > 0xFF) *o++ = static_cast<char>(c >> 8);
+            *o++ = static_cast<char>(c & 0xFF);
+            ++column;
+        }
+        i += d.length;
+    }
+    result.bytes.assign(buffer.get(), o);
     return result;
 }
 

@@ -49,6 +49,11 @@ struct Encoded {
 Encoded Encode(std::u16string_view text, LineBreaks breaks = LineBreaks::TextArea,
                ForeignChars* foreign = nullptr);
 
+// The same two conversions for a text kept as UTF-8 with CR LF line breaks (the text area's):
+// the bytes decode to it and it encodes back to them.
+std::string DecodeToUtf8(std::string_view bytes, const ForeignChars* foreign = nullptr);
+Encoded EncodeFromUtf8(std::string_view text, ForeignChars* foreign = nullptr);
+
 // Byte offset in the encoded text of the UTF-16 position `unit` (text-area line breaks: CR LF
 // counts two). A character the code page cannot hold counts two bytes, as its user-defined code.
 std::size_t ByteOffsetOfUnit(std::u16string_view text, std::size_t unit);

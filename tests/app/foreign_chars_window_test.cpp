@@ -19,7 +19,7 @@ const QString kYoshi = QStringLiteral("\U00020BB7");
 
 class ForeignCharsWindowTest : public WindowFixture {
   protected:
-    QString Text() { return window_->Memo()->toPlainText(); }
+    QString Text() { return window_->Memo()->TextForClipboard(); }
     void SetField(const char* name, const QString& text) { Field(name)->setText(text); }
 };
 
@@ -28,8 +28,8 @@ TEST_F(ForeignCharsWindowTest, EveryTextCommandKeepsThem) {
     const QString mail = QStringLiteral("山田様\n") + kSmile + QStringLiteral(" こんにちは ") +
                          kYoshi + QStringLiteral("野家の件\n> 前のメール ") + kSmile +
                          QStringLiteral("\n連絡先 taro@example.jp 1 ＡＢ\n");
-    window.Memo()->setPlainText(mail);
-    window.Memo()->moveCursor(QTextCursor::End);
+    window.Memo()->SetPlainText(mail);
+    window.Memo()->MoveCaretToEnd();
 
     struct Step {
         const char* what;
@@ -120,7 +120,7 @@ TEST_F(ForeignCharsWindowTest, EveryTextCommandKeepsThem) {
         QStringList{QStringLiteral("対象文字列数は「 %1 」です！").arg(Text().count(kSmile))});
     SetField("txtScan", kYoshi);
     Click("cmdScan");
-    EXPECT_EQ(window.Memo()->textCursor().selectedText(), kYoshi);
+    EXPECT_EQ(window.Memo()->selectedText(), kYoshi);
     window.tmr_SetFocusTimer();
     const QString text = Text();
     const qsizetype characters = text.size() - text.count(kSmile) - text.count(kYoshi) +
@@ -141,7 +141,7 @@ TEST_F(ForeignCharsWindowTest, EveryTextCommandKeepsThem) {
     EXPECT_EQ(window.HistoryPosition(), position);
 
     // Extraction works around them.
-    window.Memo()->setPlainText(kSmile + QStringLiteral(" taro@example.jp ") + kYoshi);
+    window.Memo()->SetPlainText(kSmile + QStringLiteral(" taro@example.jp ") + kYoshi);
     Click("cmd_CopyMail");
     EXPECT_EQ(Text(), QStringLiteral("taro@example.jp;"));
 
@@ -164,17 +164,17 @@ TEST_F(ForeignCharsWindowTest, TextsComeBackExactlyAfterARestart) {
     for (const QString& text : cases) {
         SCOPED_TRACE(text.toStdString());
         TAffiliate& window = Open();
-        window.Memo()->setPlainText(text);
+        window.Memo()->SetPlainText(text);
         Click("cmd_ADD");
         platform::QueueAnswerForTesting(true);
         ASSERT_TRUE(window.close());
         Hold(true, true);
         TAffiliate& restored = Open();
         Hold(false, false);
-        const QString quoted = restored.Memo()->toPlainText();
+        const QString quoted = restored.Memo()->TextForClipboard();
         EXPECT_TRUE(quoted.startsWith(QStringLiteral("> "))) << quoted.toStdString();
         Click("cmdUndo");
-        EXPECT_EQ(restored.Memo()->toPlainText(), text);
+        EXPECT_EQ(restored.Memo()->TextForClipboard(), text);
         platform::QueueAnswerForTesting(true);
         ASSERT_TRUE(restored.close());
     }
@@ -188,7 +188,7 @@ TEST_F(ForeignCharsWindowTest, TheCounterAndTheFilterAgree) {
     TAffiliate& window = Open();
     const std::string mixed = "あa😀\n𠮷 ｶﾞ\t\\n\n\u3000end";
     for (bool escapes : {false, true}) {
-        window.Memo()->setPlainText(QString::fromStdString(mixed));
+        window.Memo()->SetPlainText(QString::fromStdString(mixed));
         Box("chkEscMojiSU")->setChecked(escapes);
         window.tmr_SetFocusTimer();
         std::vector<std::string> args = {"charcount", "--utf8"};

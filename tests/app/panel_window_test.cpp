@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
-#include <QTextCursor>
 #include <fstream>
 
 #include "commands/phrases.h"
@@ -175,7 +174,7 @@ TEST_F(PanelWindowTest, MiddleButtonNeverAddsThePrimarySelection) {
         Hold(false, false);
     }
     EXPECT_EQ(Field("txt_SOUSE1")->text(), QStringLiteral("CLIPテキスト"));
-    EXPECT_EQ(window.Memo()->toPlainText(), QStringLiteral("CLIPテキスト"));
+    EXPECT_EQ(window.Memo()->TextForClipboard(), QStringLiteral("CLIPテキスト"));
 }
 
 TEST_F(PanelWindowTest, PasteAndClearAreStepsOfTheHistory) {
@@ -248,13 +247,13 @@ TEST_F(PanelWindowTest, DroppedFilesReplaceTheTextAfterABackup) {
 
 TEST_F(PanelWindowTest, ATextBeyondTheCodePageIsBackedUpAsUtf8) {
     TAffiliate& window = Open();
-    window.Memo()->setPlainText(QStringLiteral("keep \U0001F600\n本文"));
+    window.Memo()->SetPlainText(QStringLiteral("keep \U0001F600\n本文"));
     window.FormDropFiles({Path(Put("new.txt", "new"))});
-    EXPECT_EQ(window.Memo()->toPlainText(), QStringLiteral("new"));
+    EXPECT_EQ(window.Memo()->TextForClipboard(), QStringLiteral("new"));
     EXPECT_EQ(ReadWholeFile(folder_ / "Backup" / "Preservation0.txt"),
               "\xEF\xBB\xBFkeep \U0001F600\r\n本文");
     Click("cmdUndo");
-    EXPECT_EQ(window.Memo()->toPlainText(), QStringLiteral("keep \U0001F600\n本文"));
+    EXPECT_EQ(window.Memo()->TextForClipboard(), QStringLiteral("keep \U0001F600\n本文"));
 }
 
 TEST_F(PanelWindowTest, ABackupThatCannotBeWrittenKeepsTheTextAndSaysWhy) {

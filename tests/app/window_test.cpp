@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -11,7 +12,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
-#include <QTextCursor>
 #include <filesystem>
 #include <fstream>
 
@@ -63,7 +63,7 @@ TEST_F(WindowTest, PasteQuoteUndoAndRedoThroughTheSnapshotFiles) {
     EXPECT_EQ(window.HistoryPosition(), 2);
     EXPECT_EQ(Snapshot(1), pasted);
     EXPECT_EQ(Snapshot(2), quoted);
-    EXPECT_EQ(window.Memo()->textCursor().position(), 0);
+    EXPECT_EQ(window.Memo()->Selection().start, 0u);
 
     window.tmrEventCheckTimer();
     auto* undo = Control<QAbstractButton>("cmdUndo");
@@ -87,7 +87,7 @@ TEST_F(WindowTest, PasteQuoteUndoAndRedoThroughTheSnapshotFiles) {
     // Ctrl+Z undoes the typing first, as the text area's own step, then goes on through the
     // same history.
     window.Memo()->setFocus();
-    window.Memo()->moveCursor(QTextCursor::End);
+    window.Memo()->MoveCaretToEnd();
     QTest::keyClicks(window.Memo(), QStringLiteral("x"));
     EXPECT_EQ(MemoBytes(), quoted + "x");
     QTest::keyClick(window.Memo(), Qt::Key_Z, Qt::ControlModifier);
@@ -114,7 +114,7 @@ TEST_F(WindowTest, TheContextMenusUndoGoesOnIntoTheHistory) {
     TAffiliate& window = Open();
     window.Memo()->SetBytes("text");
     Click("cmd_ADD");
-    window.Memo()->moveCursor(QTextCursor::End);
+    window.Memo()->MoveCaretToEnd();
     QTest::keyClicks(window.Memo(), QStringLiteral("x"));
     const auto trigger = [&](const char* name) {
         std::unique_ptr<QMenu> menu = window.Memo()->ContextMenu(QPoint(1, 1));
@@ -134,9 +134,7 @@ TEST_F(WindowTest, TheContextMenusUndoGoesOnIntoTheHistory) {
 TEST_F(WindowTest, EnterRecordsTheTypingUpToTheLineBreak) {
     TAffiliate& window = Open();
     window.Memo()->SetBytes("ab");
-    QTextCursor cursor = window.Memo()->textCursor();
-    cursor.setPosition(1);
-    window.Memo()->setTextCursor(cursor);
+    window.Memo()->SelectBytes("ab", 1, 0);
     QTest::keyClick(window.Memo(), Qt::Key_Return);
     EXPECT_EQ(MemoBytes(), "a\r\nb");
     EXPECT_EQ(Snapshot(1), "");  // the text area started empty
@@ -166,7 +164,7 @@ TEST_F(WindowTest, QuoteMarkGoesInAtTheCaretAfterASnapshot) {
     Hold(false, true);
     ButtonNamed(QStringLiteral("> "))->click();
     EXPECT_EQ(MemoBytes(), "a\x81\x84\x81\x84 c");
-    EXPECT_FALSE(window.Memo()->document()->isUndoAvailable());
+    EXPECT_FALSE(window.Memo()->isUndoAvailable());
 }
 
 TEST_F(WindowTest, BytesWithoutACharacterSurviveTheTextArea) {
@@ -189,7 +187,7 @@ TEST_F(WindowTest, ShiftAndCtrlAtStartRestoreTheTextAtClose) {
     EXPECT_TRUE(fs::exists(folder_ / "UndoRedo" / "Un5.txt"));
     Hold(false, false);
     Click("cmd_ADD");
-    window.Memo()->moveCursor(QTextCursor::End);
+    window.Memo()->MoveCaretToEnd();
     QTest::keyClicks(window.Memo(), QStringLiteral("typed"));
     platform::QueueAnswerForTesting(true);
     ASSERT_TRUE(window.close());
@@ -296,7 +294,7 @@ TEST_F(WindowTest, PanelHasEveryControlReadableAndApart) {
     auto* progress = Control<QProgressBar>("ProgressBar1");
     EXPECT_FALSE(progress->isVisible());
     EXPECT_EQ(progress->maximumHeight(), 9);
-    EXPECT_EQ(window.Memo()->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(window.Memo()->wrapMode(), QsciScintilla::WrapNone);
 
     const std::pair<const char*, const char*> captions[] = {
         {"cmd_ADD", "> 追加"},
@@ -466,13 +464,46 @@ TEST_F(WindowTest, InstalledItWritesOnlyUnderTheUsersFolders) {
     EXPECT_TRUE(fs::exists(home / ".local" / "share" / "tabiro" / "Backup" / "Preservation0.txt"));
 }
 
+QAccessibleInterface* FindByName(QAccessibleInterface* node, const QString& name) {
+    if (node == nullptr) return nullptr;
+    if (node->text(QAccessible::Name) == name) return node;
+    for (int i = 0; i < node->childCount(); ++i) {
+        if (QAccessibleInterface* found = FindByName(node->child(i), name)) return found;
+    }
+    return nullptr;
+}
+
+// Assistive technology finds the text area by its name, reads its text and sets it; nothing of
+// the component's own accessible is made while none listens.
+TEST_F(WindowTest, AssistiveTechnologyReadsAndSetsTheText) {
+    TAffiliate& window = Open();
+    window.show();
+    window.Memo()->SetBytes("\x96\x7B\x95\xB6\r\n\x82\xA0");  // 本文 CR LF あ
+    ASSERT_EQ(QAccessible::queryAccessibleInterface(window.Memo())->textInterface(), nullptr);
+
+    QAccessible::setActive(true);
+    QAccessibleInterface* area =
+        FindByName(QAccessible::queryAccessibleInterface(&window), QStringLiteral("本文"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->role(), QAccessible::EditableText);
+    EXPECT_TRUE(area->state().multiLine);
+    EXPECT_TRUE(area->state().editable);
+    QAccessibleTextInterface* text = area->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()), QStringLiteral("本文\r\nあ"));
+    ASSERT_NE(area->editableTextInterface(), nullptr);
+    area->editableTextInterface()->replaceText(0, text->characterCount(), QStringLiteral("新しい"));
+    EXPECT_EQ(MemoBytes(), "\x90\x56\x82\xB5\x82\xA2");
+    QAccessible::setActive(false);
+}
+
 // Qt's own texts are Japanese: the answers of the closing question and the text area's menu.
 TEST_F(WindowTest, QtsOwnTextsAreJapanese) {
     ASSERT_TRUE(UseJapaneseQtTexts(*QCoreApplication::instance()));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("はい(&Y)"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&No"), QStringLiteral("いいえ(&N)"));
     TAffiliate& window = Open();
-    std::unique_ptr<QMenu> menu(window.Memo()->createStandardContextMenu());
+    std::unique_ptr<QMenu> menu = window.Memo()->ContextMenu(QPoint(1, 1));
     QStringList captions;
     for (QAction* action : menu->actions()) captions << action->text().section(u'\t', 0, 0);
     EXPECT_TRUE(captions.contains(QStringLiteral("元に戻す(&U)")))

@@ -5,6 +5,8 @@
 #include <random>
 #include <string>
 
+#include "text/utf8.h"
+
 namespace tabiro::cp932 {
 namespace {
 
@@ -35,6 +37,59 @@ TEST(Cp932Codec, RandomByteStringsComeBack) {
         for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
         ASSERT_EQ(RoundTrip(bytes), bytes);
     }
+}
+
+// The text area keeps UTF-8 with CR LF: the same characters as the UTF-16 form, and the same
+// bytes back, for every one- and two-byte string and for random ones.
+TEST(Cp932Codec, TheUtf8FormHoldsTheSameCharactersAndComesBack) {
+    const auto utf8Form = [](std::string_view bytes) {
+        std::string expected;
+        for (char16_t u : Decode(bytes)) {
+            if (u == u'\n') {
+                expected += "\r\n";
+            } else {
+                expected += utf8::FromUtf16(std::u16string(1, u));
+            }
+        }
+        return expected;
+    };
+    const auto check = [&](std::string_view bytes) {
+        const std::string text = DecodeToUtf8(bytes);
+        ASSERT_EQ(text, utf8Form(bytes));
+        const Encoded back = EncodeFromUtf8(text);
+        ASSERT_FALSE(back.error.has_value());
+        ASSERT_EQ(back.bytes, bytes);
+    };
+    for (int lead = 0; lead < 256; ++lead) {
+        check(std::string(1, static_cast<char>(lead)));
+        for (int trail = 0; trail < 256; ++trail) {
+            check(std::string{static_cast<char>(lead), static_cast<char>(trail)});
+        }
+    }
+    std::mt19937 random(65001);
+    for (int n = 0; n < 2000; ++n) {
+        std::string bytes(random() % 64, '\0');
+        for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+        check(bytes);
+    }
+}
+
+TEST(Cp932Codec, TheUtf8FormTakesForeignCharactersAndNamesWhereNoneFit) {
+    ForeignChars table;
+    const Encoded mail = EncodeFromUtf8("a\r\n\xF0\x9F\x98\x80 \xE6\x9C\xAC", &table);
+    ASSERT_FALSE(mail.error.has_value());
+    const auto code = table.FindCode(0x1F600);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(mail.bytes, std::string("a\r\n") + static_cast<char>(*code >> 8) +
+                              static_cast<char>(*code & 0xFF) + " \x96\x7B");
+    EXPECT_EQ(DecodeToUtf8(mail.bytes, &table), "a\r\n\xF0\x9F\x98\x80 \xE6\x9C\xAC");
+    // Without a table the character has no code: its line and column are told.
+    const Encoded refused = EncodeFromUtf8("ab\r\n\xE6\x9C\xAC\xF0\x9F\x98\x80");
+    ASSERT_TRUE(refused.error.has_value());
+    EXPECT_EQ(refused.error->codePoint, 0x1F600u);
+    EXPECT_EQ(refused.error->line, 2u);
+    EXPECT_EQ(refused.error->column, 2u);
+    EXPECT_TRUE(refused.bytes.empty());
 }
 
 TEST(Cp932Codec, ShowsWhatHasNoCharacterAsVisibleStandIns) {

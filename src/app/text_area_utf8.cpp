@@ -1,0 +1,82 @@
+#include "app/text_area_utf8.h"
+
+#include "text/utf8.h"
+
+namespace tabiro {
+
+namespace {
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// Bytes of the UTF-8 sequence that `lead` starts (1 for a stray byte, which the walks step over).
+std::size_t SequenceLength(unsigned char lead) {
+    if (lead < 0xC0) return 1;
+    if (lead < 0xE0) return 2;
+    if (lead < 0xF0) return 3;
+    return 4;
+}
+
+}  // namespace
+
+std::string TextAreaUtf8(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size() * 3 / 2 + 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i];
+        if (u < 0x80 && u != u'\n') {
+            out += static_cast<char>(u);
+        } else if (u == u'\n' || u == 0x2028 || u == 0x2029) {
+            out += "\r\n";
+        } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                   text[i + 1] <= 0xDFFF) {
+            utf8::Append(out, 0x10000 + ((char32_t{u} - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            ++i;
+        } else {
+            utf8::Append(out, u);
+        }
+    }
+    return out;
+}
+
+std::u16string Utf16OfTextArea(std::string_view utf8) {
+    std::u16string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') {
+            out += u'\n';
+            i += 2;
+            continue;
+        }
+        const auto [c, length] = utf8::DecodeAt(utf8, i);
+        if (c >= 0x10000) {
+            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+        i += length;
+    }
+    return out;
+}
+
+std::size_t PositionOfUnit(std::string_view utf8, std::size_t unit) {
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    std::size_t units = 0;
+    std::size_t i = 0;
+    while (i < utf8.size() && units < unit) {
+        const unsigned char b = p[i];
+        if (b == '\r' && i + 1 < utf8.size() && p[i + 1] == '\n') {
+            i += 2;
+            ++units;
+            continue;
+        }
+        const std::size_t length = IsContinuation(b) ? 1 : SequenceLength(b);
+        const std::size_t width = length == 4 ? 2 : 1;
+        if (units + width > unit) break;  // the unit lies inside a surrogate pair
+        units += width;
+        i += length;
+    }
+    return i < utf8.size() ? i : utf8.size();
+}
+
+}  // namespace tabiro

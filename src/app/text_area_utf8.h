@@ -1,0 +1,23 @@
+// The text area keeps its text as UTF-8 with CR LF line breaks; the codec speaks UTF-16 with
+// '\n' for a line break. These walks translate between the two (for Qt's strings and the
+// clipboard; the Shift_JIS bytes go to and from UTF-8 directly) and between their positions.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tabiro {
+
+// UTF-16 with '\n' (or U+2028, U+2029) line breaks -> UTF-8 with CR LF. A lone surrogate, which
+// no text of ours holds, becomes U+FFFD.
+std::string TextAreaUtf8(std::u16string_view text);
+
+// UTF-8 with CR LF -> UTF-16 with '\n'; a CR or LF on its own stays as it is.
+std::u16string Utf16OfTextArea(std::string_view utf8);
+
+// The byte position in the UTF-8 text of the UTF-16 position `unit` (CR LF counting one unit);
+// a unit inside a character beyond the BMP gives the character's start.
+std::size_t PositionOfUnit(std::string_view utf8, std::size_t unit);
+
+}  // namespace tabiro
