@@ -97,7 +97,32 @@ int main(int argc, char** argv) {
         QTest::keyClick(window.Memo(), Qt::Key_Return);
         QApplication::processEvents();
         std::printf("Enter (writes a snapshot):          %8.1f ms\n", Ms(timer));
+        // One line of 2.5 million characters, as Base64 writes it or a log may come.
+        std::string line;
+        while (line.size() < 2'500'000)
+            line += "QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9w";
+        window.Memo()->SetBytes(line);
+        QApplication::processEvents();
+        std::printf("a line of %zu characters, loaded: %8.1f ms\n", line.size(), Ms(timer));
+        QTest::keyClick(window.Memo(), Qt::Key_A);
+        QApplication::processEvents();
+        std::printf("  a keystroke on it:                %8.1f ms\n", Ms(timer));
+        QTest::keyClick(window.Memo(), Qt::Key_End);
+        QApplication::processEvents();
+        std::printf("  End, its end in view:             %8.1f ms\n", Ms(timer));
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        QTest::qWait(3000);
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        const auto cpuMs = [](const rusage& u) {
+            return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+                   static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+        };
+        std::printf("  processor time while idle 3 s:    %8.1f ms\n", cpuMs(after) - cpuMs(before));
+        Ms(timer);
         tabiro::platform::OverrideKeyStateForTesting(tabiro::platform::KeyState{true, true, false});
+        window.Memo()->SetBytes(text);
         window.close();
     }
     // A new run with Shift and Ctrl held restores the last snapshot: the 10 MB text.

@@ -88,6 +88,7 @@ MemoEdit::MemoEdit(QWidget* parent) : QsciScintilla(parent) {
     setSelectionBackgroundColor(palette().color(QPalette::Highlight));
     setSelectionForegroundColor(palette().color(QPalette::HighlightedText));
     setCaretLineVisible(false);
+    Send(SCI_SETMARGINLEFT, 0, 4);  // a plain text box's inner margin
     // The horizontal scroll bar reaches as far as the longest line seen so far.
     Send(SCI_SETSCROLLWIDTH, 1);
     Send(SCI_SETSCROLLWIDTHTRACKING, 1);
