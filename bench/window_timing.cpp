@@ -14,6 +14,7 @@
 #include "app/affiliate.h"
 #include "app/history.h"
 #include "app/memo_edit.h"
+#include "app/memory_reuse.h"
 #include "app/platform.h"
 
 namespace {
@@ -36,6 +37,7 @@ double Ms(QElapsedTimer& timer) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    tabiro::KeepFreedMemoryForReuse();  // as the program does
     QApplication app(argc, argv);
     const char* folder = std::getenv("TABIRO_CORPUS");
     std::ifstream in(std::string(folder != nullptr ? folder : "build/corpus") + "/corpus-10mb.sjis",

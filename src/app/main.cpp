@@ -1,9 +1,11 @@
 #include "app/affiliate.h"
 #include "app/guarded_application.h"
 #include "app/japanese_ui.h"
+#include "app/memory_reuse.h"
 #include "update/check_thread.h"
 
 int main(int argc, char* argv[]) {
+    tabiro::KeepFreedMemoryForReuse();
     tabiro::GuardedApplication app(argc, argv);
     tabiro::UseJapaneseQtTexts(app);
     QApplication::setApplicationName(QStringLiteral("Theタビロ"));

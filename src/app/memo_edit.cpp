@@ -140,6 +140,8 @@ void MemoEdit::SetUtf8(const std::string& utf8) {
     Send(SCI_SETMODEVENTMASK, 0);
     Send(SCI_SETUNDOCOLLECTION, 0);
     Send(SCI_CLEARALL);
+    // Room for a command's growth (a quotation mark on every line) without moving the text.
+    Send(SCI_ALLOCATE, utf8.size() + utf8.size() / 8);
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
     Send(SCI_EMPTYUNDOBUFFER);
     Send(SCI_SETUNDOCOLLECTION, 1);
