@@ -11,6 +11,7 @@ packages=(
     qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
     qt6-translations-l10n  # Qt's own texts in Japanese
     libqscintilla2-qt6-dev  # the text area: a component built for big documents
+    libicu-dev  # Unicode line breaking, East Asian Width and normalisation for the mail commands
     fonts-ipafont-gothic
     libcurl4-openssl-dev liblhasa-dev libsodium-dev  # the update service
     minisign  # the tests sign their update fixtures with it

@@ -60,6 +60,7 @@ TAffiliate::TAffiliate(const ProgramPaths& paths, QWidget* parent)
       paths_(paths),
       backup_(paths.dataFolder / "Backup"),
       updatePublicKey_(SettingDefault("UpdatePublicKey")),
+      reflowWidth_(SettingDefault("ReflowWidth")),
       checkMailbox_(std::make_shared<CheckMailbox>(this)) {
     ui_->setupUi(this);
     SetUpControls();
@@ -173,6 +174,7 @@ void TAffiliate::ConnectHandlers() {
     ConnectLineCommands();
     ConnectPanel();
     ConnectPhrases();
+    SetUpShapeMenu();
     ConnectExtraction();
     ConnectUpdate();
 }

@@ -107,6 +107,12 @@ class TAffiliate : public QMainWindow {
     void tmrNewVerDLQSTimer();
     void EndStartupPhase();
     void cmd_GetFileClick();
+    // The menu "整形" (ours, beyond the panel): reflow, quotation levels, mail safety.
+    void mnuReflowClick();
+    void mnuUnquoteAllClick();
+    void mnuNormalizeQuotesClick();
+    void mnuMailCheckClick();
+    void mnuMailSafeClick();
 
   public:
     // What the latest version check found (for the update and for tests).
@@ -175,6 +181,7 @@ class TAffiliate : public QMainWindow {
     bool SavePreservation();  // false when the text could not be kept
     void ConnectPanel();
     void ConnectPhrases();
+    void SetUpShapeMenu();
     void ConnectExtraction();
     // The small URL field: its text converted, put on the clipboard and written back.
     void UrlFieldCommand(std::string (*convert)(std::string_view));
@@ -229,6 +236,7 @@ class TAffiliate : public QMainWindow {
     std::array<std::string, kSettingsKeys.size()> settingsAsRead_;
     std::string serverHost_;       // the setting "ServerHost"
     std::string updatePublicKey_;  // the setting "UpdatePublicKey"
+    std::string reflowWidth_;      // the setting "ReflowWidth": the reflow's last width
     TfrmVersion* frmVersion_ = nullptr;
 
     QTimer* tmrStart_ = nullptr;

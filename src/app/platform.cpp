@@ -5,6 +5,8 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QGuiApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPalette>
 #include <QProcess>
@@ -23,6 +25,7 @@ namespace {
 std::optional<KeyState> g_keyOverride;
 bool g_canned = false;
 std::deque<bool> g_answers;
+std::deque<std::optional<QString>> g_textAnswers;
 QStringList g_shown;
 bool g_recordLaunches = false;
 bool g_launchesSucceed = true;
@@ -114,6 +117,22 @@ bool AskYesNo(QWidget* parent, const QString& text) {
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+std::optional<QString> AskText(QWidget* parent, const QString& title, const QString& label,
+                               const QString& value) {
+    if (g_canned) {
+        g_shown << label;
+        if (g_textAnswers.empty()) return value;
+        std::optional<QString> answer = g_textAnswers.front();
+        g_textAnswers.pop_front();
+        return answer;
+    }
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(parent, title, label, QLineEdit::Normal, value, &ok);
+    if (!ok) return std::nullopt;
+    return answer;
+}
+
 void ShowFileError(QWidget* parent) {
     const QString text = QStringLiteral(
         "Can't perform one of the following file operations: Open, Seek, Read, Close.");
@@ -128,10 +147,15 @@ void ShowFileError(QWidget* parent) {
 void UseCannedMessageBoxes(bool on) {
     g_canned = on;
     g_answers.clear();
+    g_textAnswers.clear();
     g_shown.clear();
 }
 
 void QueueAnswerForTesting(bool yes) { g_answers.push_back(yes); }
+
+void QueueTextAnswerForTesting(std::optional<QString> answer) {
+    g_textAnswers.push_back(std::move(answer));
+}
 
 QStringList TakeShownMessagesForTesting() {
     QStringList shown = g_shown;

@@ -40,12 +40,17 @@ void Blink(const QColor& colour, QWidget* control, int times, int onMs, int offM
 // Message boxes with the program's fixed texts.
 void ShowMessage(QWidget* parent, const QString& text);
 bool AskYesNo(QWidget* parent, const QString& text);
+// A one-line answer, starting from `value`; nullopt when the user cancels.
+std::optional<QString> AskText(QWidget* parent, const QString& title, const QString& label,
+                               const QString& value);
 void ShowFileError(QWidget* parent);
 
 // Tests: message boxes are not shown; each records its text and answers from this queue
 // (Yes when it is empty).
 void UseCannedMessageBoxes(bool on);
 void QueueAnswerForTesting(bool yes);
+// The next AskText's answer with canned boxes (nullopt: cancelled; none queued: `value` as is).
+void QueueTextAnswerForTesting(std::optional<QString> answer);
 QStringList TakeShownMessagesForTesting();
 
 QString ClipboardText();

@@ -71,6 +71,7 @@ std::string* TAffiliate::SettingWithoutControl(std::string_view key) {
     if (key == "ReadMe") return &readMeFlag_;
     if (key == "ServerHost") return &serverHost_;
     if (key == "UpdatePublicKey") return &updatePublicKey_;
+    if (key == "ReflowWidth") return &reflowWidth_;
     return nullptr;
 }
 

@@ -10,10 +10,13 @@
 #include "commands/halfwidth.h"
 #include "commands/line_deletion.h"
 #include "commands/line_edits.h"
+#include "commands/mail_safety.h"
 #include "commands/masking.h"
 #include "commands/messages.h"
 #include "commands/phrases.h"
 #include "commands/quote.h"
+#include "commands/quote_levels.h"
+#include "commands/reflow.h"
 #include "commands/replacement.h"
 #include "commands/url_encoding.h"
 #include "text/cp932.h"
@@ -27,8 +30,21 @@ using messages::kNoTarget;
 using messages::kNothingToConvert;
 using messages::kNothingToSearch;
 
-CommandOutcome Done(std::string text) { return {std::move(text), std::nullopt, std::nullopt}; }
-CommandOutcome Refuse(std::string_view message) { return {{}, std::string(message), std::nullopt}; }
+CommandOutcome Done(std::string text) {
+    CommandOutcome outcome;
+    outcome.text = std::move(text);
+    return outcome;
+}
+CommandOutcome Refuse(std::string_view message) {
+    CommandOutcome outcome;
+    outcome.refusal = std::string(message);
+    return outcome;
+}
+CommandOutcome UsageError(std::string message) {
+    CommandOutcome outcome;
+    outcome.usageError = std::move(message);
+    return outcome;
+}
 
 std::size_t SelStart(const CommandInput& in) {
     return in.options.selection ? in.options.selection->start : 0;
@@ -117,7 +133,7 @@ CommandOutcome Greeting(const CommandInput& in) {
     const std::int32_t hour = ValInt(hourText);
     if (hourText.empty() || hourText.find_first_not_of("0123456789") != std::string::npos ||
         hour > 23) {
-        return {{}, std::nullopt, "HOUR must be a whole number from 0 to 23"};
+        return UsageError("HOUR must be a whole number from 0 to 23");
     }
     // Goes in at the selection (the start of the text without one), followed by CR LF as with
     // the box "改行" checked.
@@ -153,6 +169,45 @@ CommandOutcome FromEucJp(const CommandInput& in) {
 }
 CommandOutcome Guess(const CommandInput& in) {
     return Done(std::to_string(static_cast<int>(GuessJapaneseEncoding(in.text))) + "\n");
+}
+
+CommandOutcome Reflow(const CommandInput& in) {
+    int width = kReflowDefaultWidth;
+    if (in.options.width) {
+        const std::optional<int> given = ParseReflowWidth(*in.options.width);
+        if (!given) return UsageError(std::string(messages::kReflowWidthRange));
+        width = *given;
+    }
+    return Done(ReflowText(in.text, width, SelStart(in), SelLength(in)));
+}
+
+// What the mail checks found, a line per kind: "半角カタカナ: 3".
+std::string MailUnsafeReport(const std::vector<MailUnsafe>& found) {
+    std::string report;
+    const auto counts = CountByKind(found);
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        if (counts[k] == 0) continue;
+        report += std::string(MailUnsafeKindName(static_cast<MailUnsafeKind>(k))) + ": " +
+                  std::to_string(counts[k]) + "\n";
+    }
+    return report;
+}
+
+CommandOutcome MailCheck(const CommandInput& in) {
+    const std::vector<MailUnsafe> found = FindMailUnsafe(in.text);
+    CommandOutcome outcome = Done(MailUnsafeReport(found));
+    outcome.exitStatus = found.empty() ? 0 : 1;
+    return outcome;
+}
+
+CommandOutcome MailSafe(const CommandInput& in) {
+    MailSafeResult result = MakeMailSafe(in.text);
+    CommandOutcome outcome = Done(std::move(result.text));
+    if (!result.kept.empty()) {
+        outcome.notice =
+            "tabiro-text: left as they were (no safe form):\n" + MailUnsafeReport(result.kept);
+    }
+    return outcome;
 }
 
 const std::array kCommands{
@@ -231,6 +286,24 @@ const std::array kCommands{
                 true,
                 true},
     CommandSpec{"mask", "mask", 0, {}, WholeText<MaskPersonalData>},
+    CommandSpec{"reflow",
+                "reflow [--width N] [--sel START:LEN]   (N from 10 to 1000, 70 by default)",
+                0,
+                {"--width", "--sel"},
+                Reflow},
+    CommandSpec{"unquote-all", "unquote-all", 0, {}, WholeText<UnquoteAllLines>},
+    CommandSpec{"normalize-quotes", "normalize-quotes", 0, {}, WholeText<NormalizeQuoteMarks>},
+    CommandSpec{"mail-safe",
+                "mail-safe   (what has no safe form is listed on standard error)",
+                0,
+                {},
+                MailSafe},
+    CommandSpec{"mail-check",
+                "mail-check   (a line per kind found with its count; exit status 1 if any)",
+                0,
+                {},
+                MailCheck,
+                true},
     CommandSpec{"greeting",
                 "greeting HOUR [--sel START:LEN]   (the greeting for the hour)",
                 1,

@@ -25,6 +25,8 @@ struct CommandOutcome {
     std::string text;                       // written on standard output
     std::optional<std::string> refusal;     // the window's message (UTF-8); exit status 1
     std::optional<std::string> usageError;  // a wrong argument; exit status 2
+    std::string notice;                     // written on standard error (UTF-8)
+    int exitStatus = 0;                     // of a command that tells what it found by it
 };
 
 struct CommandSpec {

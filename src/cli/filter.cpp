@@ -135,9 +135,11 @@ FilterResult RunFilter(const std::vector<std::string>& args, std::string_view in
     CommandOutcome outcome = entry->run(CommandInput{text, std::move(arguments), *inv});
     if (outcome.usageError) return UsageError(*outcome.usageError);
     if (outcome.refusal) return {1, {}, "tabiro-text: " + *outcome.refusal + "\n"};
-    if (!inv->utf8 || entry->printsNumber) return {0, std::move(outcome.text), {}};
+    if (!inv->utf8 || entry->printsNumber) {
+        return {outcome.exitStatus, std::move(outcome.text), std::move(outcome.notice)};
+    }
     if (unixLines) outcome.text = ReplaceAllText(outcome.text, "\r\n", "\n");
-    return {0, ToUtf8(outcome.text, &foreign), {}};
+    return {outcome.exitStatus, ToUtf8(outcome.text, &foreign), std::move(outcome.notice)};
 }
 
 }  // namespace tabiro::cli

@@ -64,6 +64,16 @@ std::optional<Invocation> ParseArguments(const std::vector<std::string>& args, s
             inv.help = true;
         } else if (name == "--version") {
             inv.version = true;
+        } else if (name == "--width") {
+            if (arg == "--width") {
+                if (i + 1 >= args.size()) {
+                    error = "--width needs a number";
+                    return std::nullopt;
+                }
+                inv.width = args[++i];
+            } else {
+                inv.width = arg.substr(8);
+            }
         } else if (name == "--sel") {
             std::string value;
             if (arg == "--sel") {

@@ -22,7 +22,8 @@ struct Invocation {
     bool esc = false;
     bool ignoreCase = false;
     std::optional<Selection> selection;
-    std::set<std::string> given;  // every option given, such as "--esc" or "--spaces"
+    std::optional<std::string> width;  // reflow's --width, as typed
+    std::set<std::string> given;       // every option given, such as "--esc" or "--spaces"
     bool help = false;
     bool version = false;
 };

@@ -14,4 +14,8 @@ inline constexpr std::string_view kNoDecrement = "デクリメント文字が有
 inline constexpr std::string_view kAlreadyEucJp = "既に内容はEUC-JPです";
 inline constexpr std::string_view kAlreadyShiftJis = "既に内容はShift_JISです";
 
+// The reflow's width (the allowed range is that of commands/reflow.h).
+inline constexpr std::string_view kReflowWidthRange =
+    "折り返しの幅は 10 から 1000 までの数で指定してください。";
+
 }  // namespace tabiro::messages

@@ -61,6 +61,7 @@ struct Tables {
     std::vector<char16_t> pair = std::vector<char16_t>(0x10000, 0);  // by (lead << 8) | trail
     std::vector<std::uint16_t> code = std::vector<std::uint16_t>(0x10000, kNone);  // by unit
     std::vector<std::uint16_t> duplicates;  // code of stand-in kDuplicateBase + n
+    std::vector<char16_t> duplicateChars;   // the character that code stands for
 
     Tables() {
         Converter decoder("UTF-16BE", "CP932");
@@ -93,6 +94,7 @@ struct Tables {
                 } else {
                     pair[c] = static_cast<char16_t>(kDuplicateBase + duplicates.size());
                     duplicates.push_back(c);
+                    duplicateChars.push_back(u);
                 }
             }
         }
@@ -385,6 +387,22 @@ std::size_t UnitOfByteOffset(std::string_view bytes, std::size_t offset,
         unit += u.low != 0 ? 2 : 1;
     }
     return unit;
+}
+
+std::optional<char16_t> CharacterOfCode(std::uint16_t code) {
+    const Tables& t = GetTables();
+    const char16_t u = t.pair[code];
+    if (u == 0) return std::nullopt;
+    if (u >= kDuplicateBase && u < kDuplicateBase + t.duplicates.size()) {
+        return t.duplicateChars[u - kDuplicateBase];
+    }
+    return u;
+}
+
+std::optional<std::uint16_t> PreferredCodeOf(char16_t character) {
+    const std::uint16_t c = GetTables().code[character];
+    if (c == kNone || c < 0x100) return std::nullopt;
+    return c;
 }
 
 std::string DescribeForMessage(char32_t codePoint) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,6 +63,12 @@ std::size_t ByteOffsetOfUnit(std::u16string_view text, std::size_t unit);
 // gives the position of that character.
 std::size_t UnitOfByteOffset(std::string_view bytes, std::size_t offset,
                              const ForeignChars* foreign = nullptr);
+
+// The character a double-byte code stands for, also where the code duplicates another (the NEC
+// and IBM extension rows); nullopt for a code without one.
+std::optional<char16_t> CharacterOfCode(std::uint16_t code);
+// The double-byte code a character takes when encoded (the preferred one of duplicates).
+std::optional<std::uint16_t> PreferredCodeOf(char16_t character);
 
 // The character that cannot be encoded, written for a message: "「😀」(U+1F600)".
 std::string DescribeForMessage(char32_t codePoint);

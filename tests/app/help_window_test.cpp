@@ -75,7 +75,8 @@ TEST_F(HelpWindowTest, ServerSettingsAreKeptAfterTheOtherSettings) {
     ASSERT_TRUE(window_->close());
     const std::string settings = *ReadWholeFile(folder_ / "tabiro.ini");
     EXPECT_TRUE(
-        settings.ends_with("chk_Esc7=0\r\nServerHost=www.example.jp\r\nUpdatePublicKey=RWQkey\r\n"))
+        settings.ends_with("chk_Esc7=0\r\nServerHost=www.example.jp\r\nUpdatePublicKey=RWQkey\r\n"
+                           "ReflowWidth=70\r\n"))
         << settings;
 }
 

@@ -425,7 +425,7 @@ TEST_F(WindowTest, PanelHasEveryControlReadableAndApart) {
     }
 
     const QStringList menus = {QStringLiteral("ファイル（&F）"), QStringLiteral("表示（&V）"),
-                               QStringLiteral("ヘルプ（&H）")};
+                               QStringLiteral("整形(&S)"), QStringLiteral("ヘルプ（&H）")};
     QStringList titles;
     for (QAction* action : window.menuBar()->actions()) titles << action->text();
     EXPECT_EQ(titles, menus);

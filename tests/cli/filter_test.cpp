@@ -172,6 +172,35 @@ TEST(Filter, RunsTheLineCommands) {
     }
 }
 
+TEST(Filter, RunsTheMailCommands) {
+    EXPECT_EQ(RunFilter({"reflow", "--width", "12", "--utf8"}, "> これは「テスト」です。\n").out,
+              "> これは「テ\n> スト」で\n> す。\n");
+    EXPECT_EQ(RunFilter({"reflow", "--utf8"}, "a\nb\n").out, "a b\n");
+    EXPECT_EQ(RunFilter({"unquote-all", "--utf8"}, "> > a\n＞＞ b\nc\n").out, "a\nb\nc\n");
+    EXPECT_EQ(RunFilter({"normalize-quotes", "--utf8"}, ">>a\n＞＞ b\n").out, "> > a\n> > b\n");
+
+    const FilterResult safe = RunFilter({"mail-safe", "--utf8"}, "①ｶﾞ∮\n");
+    EXPECT_EQ(safe.exitCode, 0);
+    EXPECT_EQ(safe.out, "(1)ガ∮\n");
+    EXPECT_EQ(safe.err, "tabiro-text: left as they were (no safe form):\nNEC特殊文字: 1\n");
+
+    const FilterResult found = RunFilter({"mail-check", "--utf8"}, "①ｶﾞ\n");
+    EXPECT_EQ(found.exitCode, 1);
+    EXPECT_EQ(found.out, "NEC特殊文字: 1\n半角カタカナ: 2\n");
+    const FilterResult clean = RunFilter({"mail-check", "--utf8"}, "普通の文\n");
+    EXPECT_EQ(clean.exitCode, 0);
+    EXPECT_EQ(clean.out, "");
+
+    // A width out of range is refused with the window's words, and nothing is written.
+    for (const char* width : {"9", "1001", "x", ""}) {
+        const FilterResult refused = RunFilter({"reflow", std::string("--width=") + width}, "a");
+        EXPECT_EQ(refused.exitCode, 2) << width;
+        EXPECT_EQ(refused.out, "");
+        EXPECT_NE(refused.err.find("折り返しの幅は 10 から 1000 までの数で指定してください。"),
+                  std::string::npos);
+    }
+}
+
 TEST(Filter, RefusesWithTheWindowsMessages) {
     struct Case {
         std::vector<std::string> args;

@@ -1,0 +1,125 @@
+// The menu "整形": rewrapping quoted text, quotation levels and the characters that break in
+// ISO-2022-JP mail. Each item is one step of the history, like the panel's commands.
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <set>
+
+#include "app/affiliate.h"
+#include "app/memo_edit.h"
+#include "app/platform.h"
+#include "commands/mail_safety.h"
+#include "commands/messages.h"
+#include "commands/quote_levels.h"
+#include "commands/reflow.h"
+#include "ui_affiliate.h"
+
+namespace tabiro {
+namespace {
+
+// A line per kind found, with its count.
+QString KindCounts(const std::vector<MailUnsafe>& found) {
+    QString lines;
+    const auto counts = CountByKind(found);
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        if (counts[k] == 0) continue;
+        const std::string_view name = MailUnsafeKindName(static_cast<MailUnsafeKind>(k));
+        lines += QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) +
+                 QStringLiteral(": %1\n").arg(counts[k]);
+    }
+    return lines;
+}
+
+}  // namespace
+
+void TAffiliate::SetUpShapeMenu() {
+    auto* menu = new QMenu(QStringLiteral("整形(&S)"), ui_->menubar);
+    menu->setObjectName(QStringLiteral("mnuShape"));
+    ui_->menubar->insertMenu(ui_->mnuHelp->menuAction(), menu);
+    const auto add = [&](const char* name, const QString& caption, const QString& hint,
+                         void (TAffiliate::*handler)()) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setStatusTip(hint);
+        connect(action, &QAction::triggered, this, handler);
+    };
+    add("mnuReflow", QStringLiteral("折り返し整形…"),
+        QStringLiteral("選んだ行（選ばなければ全体）を、禁則を守って指定の幅で折り返し直します"),
+        &TAffiliate::mnuReflowClick);
+    menu->addSeparator();
+    add("mnuUnquoteAll", QStringLiteral("引用を全て外す"),
+        QStringLiteral("すべての行から引用記号（>、＞、| ）を全段外します"),
+        &TAffiliate::mnuUnquoteAllClick);
+    add("mnuNormalizeQuotes", QStringLiteral("引用記号を統一"),
+        QStringLiteral("各行の引用記号を段ごとに「> 」にそろえます"),
+        &TAffiliate::mnuNormalizeQuotesClick);
+    menu->addSeparator();
+    add("mnuMailCheck", QStringLiteral("機種依存文字チェック"),
+        QStringLiteral("ISO-2022-JP のメールで化ける文字を数え、最初の一つを選びます"),
+        &TAffiliate::mnuMailCheckClick);
+    add("mnuMailSafe", QStringLiteral("機種依存文字を置換"),
+        QStringLiteral("機種依存文字をメールで化けない形に置き換えます（①→(1)、㈱→(株)、ｶﾞ→ガ）"),
+        &TAffiliate::mnuMailSafeClick);
+    statusBar();  // where the hints show
+}
+
+void TAffiliate::mnuReflowClick() {
+    const std::optional<QString> answer = platform::AskText(
+        this, QStringLiteral("折り返し整形"), QStringLiteral("幅（10～1000 桁、全角文字は 2 桁）:"),
+        QString::fromStdString(reflowWidth_));
+    if (!answer) return;
+    const std::optional<int> width = ParseReflowWidth(answer->trimmed().toStdString());
+    if (!width) {
+        platform::ShowMessage(this, QString::fromUtf8(messages::kReflowWidthRange.data(),
+                                                      messages::kReflowWidthRange.size()));
+        return;
+    }
+    reflowWidth_ = std::to_string(*width);
+    const MemoEdit::ByteSelection sel = ui_->MemoX->Selection();
+    RunWholeTextCommand(
+        [&](std::string_view text) { return ReflowText(text, *width, sel.start, sel.length); });
+}
+
+void TAffiliate::mnuUnquoteAllClick() { RunWholeTextCommand(UnquoteAllLines); }
+
+void TAffiliate::mnuNormalizeQuotesClick() { RunWholeTextCommand(NormalizeQuoteMarks); }
+
+void TAffiliate::mnuMailCheckClick() {
+    const std::optional<std::string> text = ReadText();
+    if (!text) return;
+    const std::vector<MailUnsafe> found = FindMailUnsafe(*text);
+    if (found.empty()) {
+        platform::ShowMessage(this, QStringLiteral("機種依存文字はありません。"));
+        return;
+    }
+    ui_->MemoX->setFocus();
+    ui_->MemoX->SelectBytes(*text, found.front().offset, found.front().length);
+    platform::ShowMessage(
+        this, QStringLiteral("機種依存文字が %1 個あります（最初の一つを選びました）。\n")
+                      .arg(found.size()) +
+                  KindCounts(found));
+}
+
+void TAffiliate::mnuMailSafeClick() {
+    std::vector<MailUnsafe> kept;
+    std::string result;
+    RunWholeTextCommand([&](std::string_view text) {
+        MailSafeResult safe = MakeMailSafe(text);
+        kept = std::move(safe.kept);
+        result = safe.text;
+        return std::move(safe.text);
+    });
+    if (kept.empty()) return;
+    // Each character without a safe form once, as the text area shows it.
+    QString list;
+    std::set<std::string> listed;
+    for (const MailUnsafe& k : kept) {
+        const std::string bytes = result.substr(k.offset, k.length);
+        if (!listed.insert(bytes).second) continue;
+        list += FromSjis(bytes, &ui_->MemoX->Foreign()) + QStringLiteral(" ");
+    }
+    platform::ShowMessage(this, QStringLiteral("次の文字は置き換えられませんでした。\n") + list +
+                                    QStringLiteral("\n") + KindCounts(kept));
+}
+
+}  // namespace tabiro
