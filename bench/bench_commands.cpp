@@ -17,8 +17,11 @@
 #include "commands/halfwidth.h"
 #include "commands/line_deletion.h"
 #include "commands/line_edits.h"
+#include "commands/mail_safety.h"
 #include "commands/masking.h"
 #include "commands/quote.h"
+#include "commands/quote_levels.h"
+#include "commands/reflow.h"
 #include "commands/replacement.h"
 #include "commands/url_encoding.h"
 #include "text/cp932.h"
@@ -127,6 +130,11 @@ void Register(const std::string& corpusName, const std::string& text) {
         {"SjisToEucJp", Sized(tabiro::SjisToEucJp)},
         {"EucJpToSjis", [&euc](std::string_view) { return tabiro::EucJpToSjis(euc).size(); }},
         {"MaskPersonalData", Sized(tabiro::MaskPersonalData)},
+        {"ReflowText", Sized([](std::string_view t) { return tabiro::ReflowText(t, 70); })},
+        {"UnquoteAllLines", Sized(tabiro::UnquoteAllLines)},
+        {"NormalizeQuoteMarks", Sized(tabiro::NormalizeQuoteMarks)},
+        {"FindMailUnsafe", [](std::string_view t) { return tabiro::FindMailUnsafe(t).size(); }},
+        {"MakeMailSafe", [](std::string_view t) { return tabiro::MakeMailSafe(t).text.size(); }},
         {"TextAreaDecode", [](std::string_view t) { return tabiro::cp932::Decode(t).size(); }},
         {"TextAreaEncode",
          [&unicode](std::string_view) { return tabiro::cp932::Encode(unicode).bytes.size(); }},

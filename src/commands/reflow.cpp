@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "commands/line_edits.h"
@@ -15,10 +16,20 @@
 namespace tabiro {
 namespace {
 
-bool IsWide(char32_t c) {
+bool IsWideByProperty(char32_t c) {
     const auto width = static_cast<UEastAsianWidth>(
         u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_EAST_ASIAN_WIDTH));
     return width == U_EA_FULLWIDTH || width == U_EA_WIDE || width == U_EA_AMBIGUOUS;
+}
+
+bool IsWide(char32_t c) {
+    // The property of every BMP character, looked up once.
+    static const std::vector<bool> bmp = [] {
+        std::vector<bool> table(0x10000);
+        for (char32_t u = 0; u < 0x10000; ++u) table[u] = IsWideByProperty(u);
+        return table;
+    }();
+    return c < 0x10000 ? bmp[c] : IsWideByProperty(c);
 }
 
 bool IsSpace(char16_t u) { return u == u' ' || u == u'\t'; }
@@ -75,6 +86,8 @@ std::vector<std::pair<std::size_t, std::size_t>> UrlSpans(const std::u16string& 
     return spans;
 }
 
+// Finds where a line may end in one paragraph: the Unicode line-breaking rules for Japanese
+// (strict), narrowed to the breaks joining gives back and to none inside a URL.
 class Breaker {
   public:
     Breaker() {
@@ -84,28 +97,40 @@ class Breaker {
         if (U_FAILURE(status)) iterator_.reset();
     }
 
-    // The positions where a line may end in `text`, in order, the end of the text last.
-    std::vector<std::size_t> Opportunities(const std::u16string& text) {
-        std::vector<std::size_t> found;
-        if (iterator_ == nullptr) {
-            found.push_back(text.size());
-            return found;
+    void SetText(const std::u16string& text) {
+        text_ = &text;
+        urls_ = UrlSpans(text);
+        unicode_.setTo(false, text.data(), static_cast<int32_t>(text.size()));
+        if (iterator_ != nullptr) iterator_->setText(unicode_);
+    }
+
+    // The last break in (from, upTo], or nullopt.
+    std::optional<std::size_t> LastBreak(std::size_t from, std::size_t upTo) {
+        if (iterator_ == nullptr) return std::nullopt;
+        if (upTo >= text_->size()) return text_->size();
+        for (int32_t p = iterator_->preceding(static_cast<int32_t>(upTo) + 1);
+             p != icu::BreakIterator::DONE && static_cast<std::size_t>(p) > from;
+             p = iterator_->previous()) {
+            if (Acceptable(static_cast<std::size_t>(p))) return static_cast<std::size_t>(p);
         }
-        const icu::UnicodeString unicode(false, text.data(), static_cast<int32_t>(text.size()));
-        iterator_->setText(unicode);
-        const auto urls = UrlSpans(text);
-        for (int32_t p = iterator_->next(); p != icu::BreakIterator::DONE; p = iterator_->next()) {
-            const auto at = static_cast<std::size_t>(p);
-            if (at < text.size() && !Acceptable(text, at, urls)) continue;
-            found.push_back(at);
+        return std::nullopt;
+    }
+
+    // The first break after `from`; the end of the text when there is none.
+    std::size_t NextBreak(std::size_t from) {
+        if (iterator_ == nullptr) return text_->size();
+        for (int32_t p = iterator_->following(static_cast<int32_t>(from));
+             p != icu::BreakIterator::DONE; p = iterator_->next()) {
+            if (Acceptable(static_cast<std::size_t>(p))) return static_cast<std::size_t>(p);
         }
-        return found;
+        return text_->size();
     }
 
   private:
-    static bool Acceptable(const std::u16string& text, std::size_t at,
-                           const std::vector<std::pair<std::size_t, std::size_t>>& urls) {
-        for (const auto& [start, end] : urls) {
+    bool Acceptable(std::size_t at) const {
+        const std::u16string& text = *text_;
+        if (at >= text.size()) return true;
+        for (const auto& [start, end] : urls_) {
             if (start < at && at < end) return false;
         }
         std::size_t before = at;
@@ -117,56 +142,92 @@ class Breaker {
     }
 
     std::unique_ptr<icu::BreakIterator> iterator_;
+    const std::u16string* text_ = nullptr;
+    icu::UnicodeString unicode_;
+    std::vector<std::pair<std::size_t, std::size_t>> urls_;
 };
 
-// Rewraps one paragraph: its lines' contents, written after `prefix`.
+// Rewraps one paragraph: its lines' contents, written after `prefix`. The lines are joined in
+// UTF-16 for the rules and, in step, in Shift_JIS for the output, so each output line is a
+// piece of the joined bytes.
+// What one paragraph needs, kept from paragraph to paragraph so nothing is allocated again.
+struct ParagraphBuffers {
+    std::u16string text;
+    std::string bytes;                       // the joined text in Shift_JIS
+    std::vector<std::size_t> byteOf;         // text[i] starts at bytes[byteOf[i]]
+    std::vector<std::size_t> lineOffsets;    // of one line's units
+    std::vector<std::size_t> columnsBefore;  // columnsBefore[i]: the columns of text[0, i)
+};
+
 void ReflowParagraph(std::string& out, std::string_view prefix,
                      const std::vector<std::string_view>& contents, std::size_t width,
-                     Breaker& breaker) {
-    std::u16string text;
+                     Breaker& breaker, ParagraphBuffers& buffers) {
+    std::u16string& text = buffers.text;
+    std::string& bytes = buffers.bytes;
+    std::vector<std::size_t>& byteOf = buffers.byteOf;
+    std::vector<std::size_t>& lineOffsets = buffers.lineOffsets;
+    text.clear();
+    bytes.clear();
+    byteOf.clear();
     for (std::string_view content : contents) {
-        const std::u16string line = cp932::Decode(content, cp932::LineBreaks::TextArea);
-        std::u16string_view piece = TrimEnd(line);
-        if (text.empty()) {
-            text.append(piece);
-            continue;
+        lineOffsets.clear();
+        const std::u16string line =
+            cp932::DecodeWithOffsets(content, &lineOffsets, cp932::LineBreaks::TextArea);
+        std::size_t from = 0;
+        std::size_t to = TrimEnd(line).size();
+        if (!text.empty()) {
+            while (from < to && IsSpace(line[from])) ++from;
+            if (from == to) continue;
+            if (JoinsWithSpace(CodePointBefore(text, text.size()), CodePointAt(line, from))) {
+                text.push_back(u' ');
+                byteOf.push_back(bytes.size());
+                bytes.push_back(' ');
+            }
         }
-        while (!piece.empty() && IsSpace(piece.front())) piece.remove_prefix(1);
-        if (piece.empty()) continue;
-        if (JoinsWithSpace(CodePointBefore(text, text.size()),
-                           CodePointAt(std::u16string(piece), 0)))
-            text.push_back(u' ');
-        text.append(piece);
+        const std::size_t base = bytes.size();
+        const std::size_t byteFrom = from < line.size() ? lineOffsets[from] : content.size();
+        const std::size_t byteTo = to < line.size() ? lineOffsets[to] : content.size();
+        bytes.append(content.substr(byteFrom, byteTo - byteFrom));
+        for (std::size_t i = from; i < to; ++i) byteOf.push_back(base + lineOffsets[i] - byteFrom);
+        text.append(line, from, to - from);
     }
+    byteOf.push_back(bytes.size());
     const std::size_t room = width > Columns(prefix) ? width - Columns(prefix) : 0;
     const auto emit = [&](std::size_t from, std::size_t to) {
-        const std::u16string_view line = TrimEnd(std::u16string_view(text).substr(from, to - from));
+        while (to > from && IsSpace(text[to - 1])) --to;
         out.append(prefix);
-        out.append(cp932::Encode(line, cp932::LineBreaks::TextArea).bytes);
+        out.append(bytes, byteOf[from], byteOf[to] - byteOf[from]);
         out.append("\r\n");
     };
-    std::size_t lineStart = 0;
-    std::size_t lastFit = 0;  // 0: nothing fits yet on this line
-    for (const std::size_t at : breaker.Opportunities(text)) {
-        while (true) {
-            const std::size_t columns =
-                Columns(TrimEnd(std::u16string_view(text).substr(lineStart, at - lineStart)));
-            if (columns <= room) {
-                lastFit = at;
-                break;
-            }
-            if (lastFit > lineStart) {
-                emit(lineStart, lastFit);
-                lineStart = lastFit;
-                continue;  // the piece up to `at` again, on a line of its own
-            }
-            emit(lineStart, at);  // longer than the width: alone on its line
-            lineStart = at;
-            lastFit = at;
-            break;
+    std::vector<std::size_t>& columnsBefore = buffers.columnsBefore;
+    columnsBefore.assign(text.size() + 1, 0);
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t c = CodePointAt(text, i);
+        const std::size_t units = c >= 0x10000 ? 2 : 1;
+        for (std::size_t k = 1; k <= units; ++k) {
+            columnsBefore[i + k] = columnsBefore[i] + (k == units ? (IsWide(c) ? 2 : 1) : 0);
         }
+        i += units;
     }
-    if (lineStart < text.size() || text.empty()) emit(lineStart, text.size());
+    breaker.SetText(text);
+    std::size_t lineStart = 0;
+    while (lineStart < text.size()) {
+        // The furthest end whose text, trailing spaces left out, fits.
+        std::size_t limit = lineStart;
+        while (limit < text.size() && columnsBefore[limit + 1] - columnsBefore[lineStart] <= room) {
+            ++limit;
+        }
+        while (limit < text.size() && IsSpace(text[limit])) ++limit;
+        std::size_t end = text.size();
+        if (limit < text.size()) {
+            const std::optional<std::size_t> fits = breaker.LastBreak(lineStart, limit);
+            // Nothing fits: the word longer than the width stands alone on its line.
+            end = fits ? *fits : breaker.NextBreak(lineStart);
+        }
+        emit(lineStart, end);
+        lineStart = end;
+    }
+    if (text.empty()) emit(0, 0);
 }
 
 bool IsBlank(std::string_view content) {
@@ -197,6 +258,7 @@ std::optional<int> ParseReflowWidth(std::string_view text) {
 std::string ReflowText(std::string_view text, int width, std::size_t selStart,
                        std::size_t selLength) {
     Breaker breaker;
+    ParagraphBuffers buffers;
     std::string out;
     out.reserve(text.size() + text.size() / 8);
     std::string_view paragraphPrefix;
@@ -204,7 +266,7 @@ std::string ReflowText(std::string_view text, int width, std::size_t selStart,
     const auto flush = [&] {
         if (!contents.empty()) {
             ReflowParagraph(out, paragraphPrefix, contents, static_cast<std::size_t>(width),
-                            breaker);
+                            breaker, buffers);
         }
         contents.clear();
     };

@@ -174,13 +174,22 @@ std::size_t EncodedLength(const Tables& t, char16_t u, LineBreaks breaks) {
 }  // namespace
 
 std::u16string Decode(std::string_view bytes, LineBreaks breaks, const ForeignChars* foreign) {
+    return DecodeWithOffsets(bytes, nullptr, breaks, foreign);
+}
+
+std::u16string DecodeWithOffsets(std::string_view bytes, std::vector<std::size_t>* offsets,
+                                 LineBreaks breaks, const ForeignChars* foreign) {
     const Tables& t = GetTables();
     std::u16string out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {
         Unit unit = DecodeAt(t, bytes, i, breaks, foreign);
         out.push_back(unit.u);
-        if (unit.low != 0) out.push_back(unit.low);
+        if (offsets != nullptr) offsets->push_back(i);
+        if (unit.low != 0) {
+            out.push_back(unit.low);
+            if (offsets != nullptr) offsets->push_back(i);
+        }
         i += unit.length;
     }
     return out;

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/foreign_chars.h"
 
@@ -29,6 +30,11 @@ enum class LineBreaks {
 // With `foreign`, the codes it gave out stand for their characters again.
 std::u16string Decode(std::string_view bytes, LineBreaks breaks = LineBreaks::TextArea,
                       const ForeignChars* foreign = nullptr);
+
+// Decode, also appending to `offsets` the byte offset each UTF-16 unit comes from.
+std::u16string DecodeWithOffsets(std::string_view bytes, std::vector<std::size_t>* offsets,
+                                 LineBreaks breaks = LineBreaks::TextArea,
+                                 const ForeignChars* foreign = nullptr);
 
 // A character that code page 932 cannot hold, with its 1-based line and column (in characters).
 struct Unencodable {
