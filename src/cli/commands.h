@@ -39,6 +39,9 @@ struct CommandSpec {
     // It reads the text's Shift_JIS bytes as bytes, so characters beyond the code page (which
     // --utf8 lets through as user-defined codes) have no meaning for it: it refuses them.
     bool needsRealBytes = false;
+    // Its result of a text is its results of the text's lines joined (when not given --sel), so
+    // the filter may run it on pieces of the input ending after a CR LF.
+    bool byLines = false;
 };
 
 std::span<const CommandSpec> Commands();

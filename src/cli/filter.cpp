@@ -1,5 +1,7 @@
 #include "cli/filter.h"
 
+#include <variant>
+
 #include "cli/commands.h"
 #include "cli/options.h"
 #include "text/cp932.h"
@@ -84,15 +86,29 @@ bool UsesBareLineFeeds(std::string_view text) {
 
 }  // namespace
 
-FilterResult RunFilter(const std::vector<std::string>& args, std::string_view input) {
+namespace {
+
+// A command line checked and its arguments in Shift_JIS, ready to run.
+struct Prepared {
+    Invocation inv;
+    const CommandSpec* entry = nullptr;
+    std::vector<std::string> arguments;
+    // One table for the input and the arguments, so a character in both takes the same code.
+    cp932::ForeignChars foreign;
+};
+
+// The prepared command, or what to answer instead (help, version, wrong usage).
+std::variant<Prepared, FilterResult> Prepare(const std::vector<std::string>& args) {
     std::string error;
     std::optional<Invocation> inv = ParseArguments(args, error);
     if (!inv) return UsageError(error);
-    if (inv->help) return {0, UsageText(), {}};
-    if (inv->version) return {0, "tabiro-text " TABIRO_VERSION "\n", {}};
+    if (inv->help) return FilterResult{0, UsageText(), {}};
+    if (inv->version) return FilterResult{0, "tabiro-text " TABIRO_VERSION "\n", {}};
     if (inv->command.empty()) return UsageError("no command given");
 
-    const CommandSpec* entry = FindCommand(inv->command);
+    Prepared prepared;
+    prepared.entry = FindCommand(inv->command);
+    const CommandSpec* entry = prepared.entry;
     if (entry == nullptr) return UsageError("unknown command '" + inv->command + "'");
     if (inv->arguments.size() != entry->argumentCount) {
         return UsageError("'" + std::string(entry->synopsis) + "' takes " +
@@ -103,24 +119,51 @@ FilterResult RunFilter(const std::vector<std::string>& args, std::string_view in
             return UsageError("'" + inv->command + "' does not take " + option);
         }
     }
-
-    // One table for the input and the arguments, so a character in both takes the same code.
-    cp932::ForeignChars foreign;
-    std::vector<std::string> arguments;
     for (const std::string& arg : inv->arguments) {
-        cp932::Encoded encoded = FromUtf8(arg, foreign, error);
-        if (!error.empty()) return {1, {}, error};
+        cp932::Encoded encoded = FromUtf8(arg, prepared.foreign, error);
+        if (!error.empty()) return FilterResult{1, {}, error};
         if (encoded.error) return CannotConvert(*encoded.error);
         // The esc boxes apply to a command's fields; charcount's --esc is about the text.
         const bool expand = inv->esc && entry->argumentCount > 0;
-        arguments.push_back(expand ? ExpandEscapes(encoded.bytes) : std::move(encoded.bytes));
+        prepared.arguments.push_back(expand ? ExpandEscapes(encoded.bytes)
+                                            : std::move(encoded.bytes));
     }
+    prepared.inv = std::move(*inv);
+    return prepared;
+}
+
+// Whether the prepared command may run on pieces of the input.
+bool RunsByLines(const Prepared& p) {
+    if (!p.entry->byLines || p.inv.utf8 || p.inv.selection) return false;
+    // Characters beyond the code page in the arguments: a command reading bytes refuses the
+    // text as a whole.
+    if (p.entry->needsRealBytes && !p.foreign.empty()) return false;
+    // A search text with a line break may match across two lines.
+    for (const std::string& arg : p.arguments) {
+        if (arg.find_first_of("\r\n") != std::string::npos) return false;
+    }
+    return !p.inv.given.contains("--iso");  // the ISO name is made of the whole text
+}
+
+FilterResult Finish(const CommandOutcome& outcome) {
+    if (outcome.usageError) return UsageError(*outcome.usageError);
+    return {1, {}, "tabiro-text: " + *outcome.refusal + "\n"};
+}
+
+}  // namespace
+
+FilterResult RunFilter(const std::vector<std::string>& args, std::string_view input) {
+    std::variant<Prepared, FilterResult> prepared = Prepare(args);
+    if (auto* answer = std::get_if<FilterResult>(&prepared)) return std::move(*answer);
+    Prepared& p = std::get<Prepared>(prepared);
+    const CommandSpec* entry = p.entry;
+    std::string error;
 
     std::string converted;  // the input in Shift_JIS with CR LF, when it came as UTF-8
     std::string_view text = input;
     bool unixLines = false;
-    if (inv->utf8) {
-        cp932::Encoded encoded = FromUtf8(input, foreign, error);
+    if (p.inv.utf8) {
+        cp932::Encoded encoded = FromUtf8(input, p.foreign, error);
         if (!error.empty()) return {1, {}, error};
         if (encoded.error) return CannotConvert(*encoded.error);
         unixLines = UsesBareLineFeeds(encoded.bytes);
@@ -130,16 +173,45 @@ FilterResult RunFilter(const std::vector<std::string>& args, std::string_view in
     }
 
     if (entry->needsRealBytes) {
-        if (auto found = foreign.FindIn(text); !found.empty()) return RefuseForeign(found);
+        if (auto found = p.foreign.FindIn(text); !found.empty()) return RefuseForeign(found);
     }
-    CommandOutcome outcome = entry->run(CommandInput{text, std::move(arguments), *inv});
-    if (outcome.usageError) return UsageError(*outcome.usageError);
-    if (outcome.refusal) return {1, {}, "tabiro-text: " + *outcome.refusal + "\n"};
-    if (!inv->utf8 || entry->printsNumber) {
+    CommandOutcome outcome = entry->run(CommandInput{text, std::move(p.arguments), p.inv});
+    if (outcome.usageError || outcome.refusal) return Finish(outcome);
+    if (!p.inv.utf8 || entry->printsNumber) {
         return {outcome.exitStatus, std::move(outcome.text), std::move(outcome.notice)};
     }
     if (unixLines) outcome.text = ReplaceAllText(outcome.text, "\r\n", "\n");
-    return {outcome.exitStatus, ToUtf8(outcome.text, &foreign), std::move(outcome.notice)};
+    return {outcome.exitStatus, ToUtf8(outcome.text, &p.foreign), std::move(outcome.notice)};
+}
+
+std::optional<FilterResult> StreamFilter(const std::vector<std::string>& args, const Reader& read,
+                                         const Writer& write, std::size_t pieceSize) {
+    std::variant<Prepared, FilterResult> prepared = Prepare(args);
+    Prepared* p = std::get_if<Prepared>(&prepared);
+    if (p == nullptr || !RunsByLines(*p)) return std::nullopt;
+    // The commands that run by lines refuse only for their arguments: the first piece tells,
+    // before anything is written.
+    std::optional<FilterResult> refused;
+    const auto run = [&](std::string_view piece) {
+        if (refused) return std::string();
+        CommandOutcome result = p->entry->run(CommandInput{piece, p->arguments, p->inv});
+        if (result.usageError || result.refusal) {
+            refused = Finish(result);
+            return std::string();
+        }
+        return std::move(result.text);
+    };
+    const StreamOutcome outcome = StreamLines(read, write, run, pieceSize);
+    if (refused) return refused;
+    switch (outcome) {
+        case StreamOutcome::Done:
+            return FilterResult{};
+        case StreamOutcome::ReadFailed:
+            return FilterResult{1, {}, "tabiro-text: cannot read standard input\n"};
+        case StreamOutcome::WriteFailed:
+            return FilterResult{1, {}, {}};  // the writer has said why
+    }
+    return FilterResult{};
 }
 
 }  // namespace tabiro::cli

@@ -1,9 +1,12 @@
 // tabiro-text: one command of the window run over a whole text, as a filter.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "cli/line_stream.h"
 
 namespace tabiro::cli {
 
@@ -15,5 +18,12 @@ struct FilterResult {
 
 // `args` are the command-line arguments without the program name.
 FilterResult RunFilter(const std::vector<std::string>& args, std::string_view input);
+
+// Runs a command that works line by line over Shift_JIS input without --sel piece by piece,
+// reading with `read` and writing with `write` in bounded memory; the result's `out` stays
+// empty. nullopt: the command needs the whole text, to be read for RunFilter.
+std::optional<FilterResult> StreamFilter(const std::vector<std::string>& args, const Reader& read,
+                                         const Writer& write,
+                                         std::size_t pieceSize = std::size_t{1} << 20);
 
 }  // namespace tabiro::cli

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,10 +58,34 @@ class Input {
 // Messages are written as far as the terminal takes them; a failure to say so cannot be said.
 void Tell(std::string_view message) { (void)tabiro::WriteAll(STDERR_FILENO, message); }
 
+std::ptrdiff_t ReadStandardInput(char* buffer, std::size_t capacity) {
+    while (true) {
+        const ssize_t n = ::read(STDIN_FILENO, buffer, capacity);
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
+
+bool WriteStandardOutput(std::string_view bytes) {
+    if (const tabiro::WriteOutcome written = tabiro::WriteAll(STDOUT_FILENO, bytes);
+        !written.Ok()) {
+        Tell("tabiro-text: cannot write standard output: " + written.error.message() + "\n");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // A reader that went away is a write error like any other: told, with exit status 1.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
+    // The commands that work line by line run piece by piece, in bounded memory.
+    if (const std::optional<tabiro::cli::FilterResult> streamed =
+            tabiro::cli::StreamFilter(args, ReadStandardInput, WriteStandardOutput)) {
+        Tell(streamed->err);
+        return streamed->exitCode;
+    }
     const bool wantsInput = [&] {
         for (const std::string& a : args) {
             if (a == "--help" || a == "-h" || a == "--version") return false;
@@ -73,10 +99,6 @@ int main(int argc, char* argv[]) {
     }
     const tabiro::cli::FilterResult result = tabiro::cli::RunFilter(args, input.View());
     Tell(result.err);
-    if (const tabiro::WriteOutcome written = tabiro::WriteAll(STDOUT_FILENO, result.out);
-        !written.Ok()) {
-        Tell("tabiro-text: cannot write standard output: " + written.error.message() + "\n");
-        return 1;
-    }
+    if (!WriteStandardOutput(result.out)) return 1;
     return result.exitCode;
 }

@@ -1,0 +1,27 @@
+// Runs a command over its input piece by piece, so a text of any size passes through a fixed
+// amount of memory: each piece ends just after a CR LF (the last wherever the input ends), for
+// commands whose result of a text is the results of such pieces joined.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tabiro::cli {
+
+// Fills `buffer` with up to `capacity` bytes: how many, 0 at the end, negative on an error.
+using Reader = std::function<std::ptrdiff_t(char* buffer, std::size_t capacity)>;
+// Takes all of `bytes`, or returns false.
+using Writer = std::function<bool(std::string_view bytes)>;
+using PieceCommand = std::function<std::string(std::string_view piece)>;
+
+enum class StreamOutcome { Done, ReadFailed, WriteFailed };
+
+// `pieceSize` is how much is read at a time; a line longer than that is read on until it ends.
+// Output is handed to `write` in blocks of about `pieceSize`. An empty input runs the command
+// once on the empty text.
+StreamOutcome StreamLines(const Reader& read, const Writer& write, const PieceCommand& command,
+                          std::size_t pieceSize = std::size_t{1} << 20);
+
+}  // namespace tabiro::cli

@@ -1,0 +1,184 @@
+// The filter's commands that run piece by piece give byte for byte what they give on the whole
+// text, wherever the reads cut the input: inside a double-byte character, between CR and LF,
+// inside an address, a URL or a number.
+#include "cli/line_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "cli/filter.h"
+#include "text/cp932.h"
+
+namespace tabiro::cli {
+namespace {
+
+// Reads `text` in pieces whose sizes come from `sizes` in turn.
+Reader ReaderOf(const std::string& text, std::vector<std::size_t> sizes) {
+    auto at = std::make_shared<std::size_t>(0);
+    auto turn = std::make_shared<std::size_t>(0);
+    return [&text, sizes, at, turn](char* buffer, std::size_t capacity) -> std::ptrdiff_t {
+        const std::size_t want = std::min(capacity, sizes[(*turn)++ % sizes.size()]);
+        const std::size_t n = std::min(want, text.size() - *at);
+        std::memcpy(buffer, text.data() + *at, n);
+        *at += n;
+        return static_cast<std::ptrdiff_t>(n);
+    };
+}
+
+FilterResult Streamed(const std::vector<std::string>& args, const std::string& text,
+                      std::vector<std::size_t> sizes, std::string& out) {
+    out.clear();
+    const std::optional<FilterResult> result = StreamFilter(
+        args, ReaderOf(text, std::move(sizes)),
+        [&](std::string_view bytes) {
+            out.append(bytes);
+            return true;
+        },
+        4096);  // small pieces: the 5000-byte line is longer than one
+    EXPECT_TRUE(result.has_value());
+    return result.value_or(FilterResult{});
+}
+
+std::vector<std::string> Texts() {
+    std::vector<std::string> texts = {
+        "",
+        "one line without a break",
+        "a\r\n\r\nb\r\n",
+        "\r\n\r\n",
+        "lone\rcr and lone\nlf\r\r\n\n",
+        SjisFromUtf8("山田様\r\nお世話になります。\r\n> 引用です\r\n"
+                     "mail taro@example.jp tel 03-1234-5678 ＵＲＬ https://example.jp/a?b=1\r\n"
+                     "ｶﾞｲﾄﾞ ①② 12,345 x 1, 2, 3\r\n"),
+        std::string(5000, 'x') + "\r\n" + std::string(3, '\x82') + "\r\nend",
+    };
+    const std::filesystem::path seeds =
+        std::filesystem::path(TABIRO_SOURCE_DIR) / "fuzz" / "seeds" / "commands";
+    int taken = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
+        if (++taken > 25) break;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        texts.push_back(bytes.str());
+    }
+    return texts;
+}
+
+TEST(StreamFilter, EveryLineCommandGivesWhatTheWholeTextGives) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"quote"},
+        {"quote", "--no-blank"},
+        {"unquote"},
+        {"prefix", "・"},
+        {"suffix", "。", "--no-blank"},
+        {"cut", ":"},
+        {"indent", "--spaces"},
+        {"outdent"},
+        {"double"},
+        {"replace", "ab", "x"},
+        {"replace", "EXAMPLE", "x", "--ignore-case"},
+        {"delete-lines", "a"},
+        {"cut-before", ":", "--drop-word"},
+        {"cut-after", "e", "--ignore-case"},
+        {"strip-end", "。"},
+        {"cond-replace", "a", "x", "1", "2"},
+        {"step", "2"},
+        {"step", "-3", "--count-operators"},
+        {"extract-mail"},
+        {"halfwidth"},
+        {"url-encode"},
+        {"url-decode"},
+        {"mask"},
+        {"unquote-all"},
+        {"normalize-quotes"},
+    };
+    std::mt19937 random(19);
+    std::string out;
+    for (const std::string& text : Texts()) {
+        for (const auto& args : commands) {
+            const FilterResult whole = RunFilter(args, text);
+            for (std::vector<std::size_t> sizes :
+                 {std::vector<std::size_t>{1},
+                  {2},
+                  {3},
+                  {7},
+                  {64},
+                  {random() % 13 + 1, random() % 13 + 1, random() % 300 + 1}}) {
+                const FilterResult streamed = Streamed(args, text, sizes, out);
+                ASSERT_EQ(out, whole.out) << args[0] << " read by " << sizes[0];
+                ASSERT_EQ(streamed.exitCode, whole.exitCode) << args[0];
+                ASSERT_EQ(streamed.err, whole.err) << args[0];
+            }
+        }
+    }
+}
+
+TEST(StreamFilter, WholeTextCommandsAndOptionsAreLeftToTheWholeText) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"quote", "--utf8"},
+             {"indent", "--sel", "0:1"},
+             {"halfwidth", "--iso"},
+             {"replace", "\\r\\n", "x", "--esc"},
+             {"reflow"},
+             {"base64-encode"},
+             {"to-eucjp"},
+             {"extract-url"},
+             {"count", "a"},
+             {"no-such-command"},
+             {"--help"},
+         }) {
+        EXPECT_FALSE(StreamFilter(args, ReaderOf("a", {1}), [](std::string_view) { return true; }))
+            << args[0];
+    }
+}
+
+TEST(StreamFilter, FailuresEndWithExitStatusOne) {
+    std::string out;
+    // A refusal for the arguments comes before anything is written.
+    const FilterResult refused = Streamed({"delete-lines", ""}, "a\r\nb\r\n", {1}, out);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(refused.err, RunFilter({"delete-lines", ""}, "a\r\nb\r\n").err);
+
+    const std::string big(3 << 20, 'a');
+    const auto failing =
+        StreamFilter({"quote"}, ReaderOf(big, {1 << 20}), [](std::string_view) { return false; });
+    ASSERT_TRUE(failing.has_value());
+    EXPECT_EQ(failing->exitCode, 1);
+    const auto unreadable = StreamFilter(
+        {"quote"}, [](char*, std::size_t) -> std::ptrdiff_t { return -1; },
+        [](std::string_view) { return true; });
+    ASSERT_TRUE(unreadable.has_value());
+    EXPECT_EQ(unreadable->exitCode, 1);
+    EXPECT_EQ(unreadable->err, "tabiro-text: cannot read standard input\n");
+}
+
+// Memory stays bounded: output goes out in blocks while the input is still coming.
+TEST(StreamLines, WritesWhileReading) {
+    const std::string text = [] {
+        std::string t;
+        for (int i = 0; i < 100000; ++i) t += "line " + std::to_string(i) + "\r\n";
+        return t;
+    }();
+    std::size_t writes = 0;
+    std::string out;
+    const StreamOutcome outcome = StreamLines(
+        ReaderOf(text, {4096}),
+        [&](std::string_view bytes) {
+            ++writes;
+            out.append(bytes);
+            return true;
+        },
+        [](std::string_view piece) { return std::string(piece); }, 64 * 1024);
+    EXPECT_EQ(outcome, StreamOutcome::Done);
+    EXPECT_EQ(out, text);
+    EXPECT_GT(writes, text.size() / (128 * 1024));
+}
+
+}  // namespace
+}  // namespace tabiro::cli
