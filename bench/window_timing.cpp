@@ -14,7 +14,7 @@
 #include "app/affiliate.h"
 #include "app/history.h"
 #include "app/memo_edit.h"
-#include "app/memory_reuse.h"
+#include "io/memory_reuse.h"
 #include "app/platform.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "app/affiliate.h"
 #include "app/guarded_application.h"
 #include "app/japanese_ui.h"
-#include "app/memory_reuse.h"
+#include "io/memory_reuse.h"
 #include "update/check_thread.h"
 
 int main(int argc, char* argv[]) {

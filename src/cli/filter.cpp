@@ -27,7 +27,21 @@ std::string UsageText() {
         "  --sel START:LEN  the selection, in bytes (CR LF counts two)\n"
         "  --help         show this text\n"
         "  --version      show the version\n"
-        "  --             end of options\n";
+        "  --             end of options\n"
+        "\nThese run line by line, in memory of a fixed size whatever the input's, when the\n"
+        "input is Shift_JIS (no --utf8) and no --sel is given; the others read the whole text:\n";
+    std::string line = " ";
+    for (const CommandSpec& entry : Commands()) {
+        if (!entry.byLines) continue;
+        if (line.size() + entry.name.size() + 1 > 78) {
+            text += line + "\n";
+            line = " ";
+        }
+        line += " " + std::string(entry.name);
+    }
+    text += line +
+            "\n(replace only when its search text holds no line break, halfwidth not with "
+            "--iso)\n";
     return text;
 }
 

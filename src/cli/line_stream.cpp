@@ -13,7 +13,6 @@ StreamOutcome StreamLines(const Reader& read, const Writer& write, const PieceCo
     auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
     std::size_t used = 0;
     std::string out;  // output not yet written
-    out.reserve(pieceSize * 2);
     bool any = false;
     bool ended = false;
     while (!ended) {
@@ -40,7 +39,12 @@ StreamOutcome StreamLines(const Reader& read, const Writer& write, const PieceCo
             cut = from + lastBreak + 2;
         }
         if (cut > 0 || !any) {
-            out += command(unprocessed.substr(0, cut));
+            std::string result = command(unprocessed.substr(0, cut));
+            if (out.empty()) {
+                out.swap(result);  // no copy: the usual case, a piece's result going out whole
+            } else {
+                out += result;
+            }
             any = true;
         }
         std::memmove(buffer.get(), buffer.get() + cut, used - cut);

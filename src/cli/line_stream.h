@@ -22,6 +22,6 @@ enum class StreamOutcome { Done, ReadFailed, WriteFailed };
 // Output is handed to `write` in blocks of about `pieceSize`. An empty input runs the command
 // once on the empty text.
 StreamOutcome StreamLines(const Reader& read, const Writer& write, const PieceCommand& command,
-                          std::size_t pieceSize = std::size_t{1} << 20);
+                          std::size_t pieceSize = std::size_t{1} << 16);
 
 }  // namespace tabiro::cli

@@ -12,6 +12,7 @@
 
 #include "cli/filter.h"
 #include "io/file_io.h"
+#include "io/memory_reuse.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ bool WriteStandardOutput(std::string_view bytes) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    tabiro::KeepFreedMemoryForReuse();
     // A reader that went away is a write error like any other: told, with exit status 1.
     std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);

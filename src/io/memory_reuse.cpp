@@ -1,4 +1,4 @@
-#include "app/memory_reuse.h"
+#include "io/memory_reuse.h"
 
 #include <malloc.h>
 
