@@ -14,8 +14,8 @@
 #include "app/affiliate.h"
 #include "app/history.h"
 #include "app/memo_edit.h"
-#include "io/memory_reuse.h"
 #include "app/platform.h"
+#include "io/memory_reuse.h"
 
 namespace {
 
