@@ -16,7 +16,7 @@ size=$(stat -c %s "$corpus")
 best_ms() {
     local input=$1
     shift
-    local best=999999999
+    local best=$((1 << 62))
     for _ in 1 2 3 4 5; do
         local start end
         start=$(date +%s%N)
