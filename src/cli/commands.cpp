@@ -210,9 +210,13 @@ CommandOutcome MailSafe(const CommandInput& in) {
     return outcome;
 }
 
-// The commands whose result of a text is their results of its lines joined.
+// The commands whose result of a text is their results of its pieces joined.
 CommandSpec ByLines(CommandSpec spec) {
-    spec.byLines = true;
+    spec.pieces = PieceEnd::AfterLineBreak;
+    return spec;
+}
+CommandSpec ByByteTriples(CommandSpec spec) {
+    spec.pieces = PieceEnd::AfterByteTriple;
     return spec;
 }
 
@@ -279,7 +283,7 @@ const std::array kCommands{
     ByLines({"url-encode", "url-encode", 0, {}, WholeText<UrlEncode>, false, true}),
     ByLines({"url-decode", "url-decode", 0, {}, WholeText<UrlDecode>, false, true}),
     CommandSpec{"tag-url-encode", "tag-url-encode", 0, {}, WholeText<EncodeTagLinks>, false, true},
-    CommandSpec{"base64-encode", "base64-encode", 0, {}, WholeText<Base64Encode>, false, true},
+    ByByteTriples({"base64-encode", "base64-encode", 0, {}, WholeText<Base64Encode>, false, true}),
     CommandSpec{"base64-decode", "base64-decode", 0, {}, WholeText<Base64Decode>, false, true},
     CommandSpec{"to-eucjp", "to-eucjp", 0, {}, ToEucJp, false, true},
     CommandSpec{"from-eucjp", "from-eucjp", 0, {}, FromEucJp, false, true},

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/line_stream.h"
 #include "cli/options.h"
 
 namespace tabiro::cli {
@@ -39,9 +40,9 @@ struct CommandSpec {
     // It reads the text's Shift_JIS bytes as bytes, so characters beyond the code page (which
     // --utf8 lets through as user-defined codes) have no meaning for it: it refuses them.
     bool needsRealBytes = false;
-    // Its result of a text is its results of the text's lines joined (when not given --sel), so
-    // the filter may run it on pieces of the input ending after a CR LF.
-    bool byLines = false;
+    // Its result of a text is its results of the text's pieces joined, pieces that end where
+    // this says (when not given --sel), so the filter may run it piece by piece.
+    std::optional<PieceEnd> pieces = std::nullopt;
 };
 
 std::span<const CommandSpec> Commands();

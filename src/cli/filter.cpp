@@ -28,11 +28,11 @@ std::string UsageText() {
         "  --help         show this text\n"
         "  --version      show the version\n"
         "  --             end of options\n"
-        "\nThese run line by line, in memory of a fixed size whatever the input's, when the\n"
+        "\nThese run piece by piece, in memory of a fixed size whatever the input's, when the\n"
         "input is Shift_JIS (no --utf8) and no --sel is given; the others read the whole text:\n";
     std::string line = " ";
     for (const CommandSpec& entry : Commands()) {
-        if (!entry.byLines) continue;
+        if (!entry.pieces) continue;
         if (line.size() + entry.name.size() + 1 > 78) {
             text += line + "\n";
             line = " ";
@@ -148,7 +148,7 @@ std::variant<Prepared, FilterResult> Prepare(const std::vector<std::string>& arg
 
 // Whether the prepared command may run on pieces of the input.
 bool RunsByLines(const Prepared& p) {
-    if (!p.entry->byLines || p.inv.utf8 || p.inv.selection) return false;
+    if (!p.entry->pieces || p.inv.utf8 || p.inv.selection) return false;
     // Characters beyond the code page in the arguments: a command reading bytes refuses the
     // text as a whole.
     if (p.entry->needsRealBytes && !p.foreign.empty()) return false;
@@ -215,7 +215,7 @@ std::optional<FilterResult> StreamFilter(const std::vector<std::string>& args, c
         }
         return std::move(result.text);
     };
-    const StreamOutcome outcome = StreamLines(read, write, run, pieceSize);
+    const StreamOutcome outcome = StreamPieces(read, write, run, *p->entry->pieces, pieceSize);
     if (refused) return refused;
     switch (outcome) {
         case StreamOutcome::Done:

@@ -6,8 +6,8 @@
 
 namespace tabiro::cli {
 
-StreamOutcome StreamLines(const Reader& read, const Writer& write, const PieceCommand& command,
-                          std::size_t pieceSize) {
+StreamOutcome StreamPieces(const Reader& read, const Writer& write, const PieceCommand& command,
+                           PieceEnd end, std::size_t pieceSize) {
     // Unprocessed input (the start of a line not yet ended) sits at the front of `buffer`.
     std::size_t capacity = pieceSize * 2;
     auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
@@ -32,7 +32,10 @@ StreamOutcome StreamLines(const Reader& read, const Writer& write, const PieceCo
         // What was kept before holds no CR LF: only the new bytes (and the one before) are looked
         // at, so a long line is not searched again at every read.
         std::size_t cut = used;
-        if (!ended) {
+        if (!ended && end == PieceEnd::AfterByteTriple) {
+            cut = used / 3 * 3;
+            if (cut == 0) continue;
+        } else if (!ended) {
             const std::size_t from = before > 0 ? before - 1 : 0;
             const std::size_t lastBreak = unprocessed.substr(from).rfind("\r\n");
             if (lastBreak == std::string_view::npos) continue;

@@ -1,6 +1,6 @@
 // Runs a command over its input piece by piece, so a text of any size passes through a fixed
-// amount of memory: each piece ends just after a CR LF (the last wherever the input ends), for
-// commands whose result of a text is the results of such pieces joined.
+// amount of memory: each piece ends where the command allows (the last wherever the input
+// ends), for commands whose result of a text is the results of such pieces joined.
 #pragma once
 
 #include <cstddef>
@@ -18,10 +18,20 @@ using PieceCommand = std::function<std::string(std::string_view piece)>;
 
 enum class StreamOutcome { Done, ReadFailed, WriteFailed };
 
+// Where a piece may end: just after a CR LF (line commands), or after any multiple of three
+// bytes (Base64 encoding, which writes four characters for every three bytes).
+enum class PieceEnd { AfterLineBreak, AfterByteTriple };
+
 // `pieceSize` is how much is read at a time; a line longer than that is read on until it ends.
 // Output is handed to `write` in blocks of about `pieceSize`. An empty input runs the command
 // once on the empty text.
-StreamOutcome StreamLines(const Reader& read, const Writer& write, const PieceCommand& command,
-                          std::size_t pieceSize = std::size_t{1} << 16);
+StreamOutcome StreamPieces(const Reader& read, const Writer& write, const PieceCommand& command,
+                           PieceEnd end, std::size_t pieceSize = std::size_t{1} << 16);
+
+inline StreamOutcome StreamLines(const Reader& read, const Writer& write,
+                                 const PieceCommand& command,
+                                 std::size_t pieceSize = std::size_t{1} << 16) {
+    return StreamPieces(read, write, command, PieceEnd::AfterLineBreak, pieceSize);
+}
 
 }  // namespace tabiro::cli

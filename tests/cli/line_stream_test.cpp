@@ -96,6 +96,7 @@ TEST(StreamFilter, EveryLineCommandGivesWhatTheWholeTextGives) {
         {"mask"},
         {"unquote-all"},
         {"normalize-quotes"},
+        {"base64-encode"},
     };
     std::mt19937 random(19);
     std::string out;
@@ -125,7 +126,7 @@ TEST(StreamFilter, WholeTextCommandsAndOptionsAreLeftToTheWholeText) {
              {"halfwidth", "--iso"},
              {"replace", "\\r\\n", "x", "--esc"},
              {"reflow"},
-             {"base64-encode"},
+             {"base64-decode"},
              {"to-eucjp"},
              {"extract-url"},
              {"count", "a"},
