@@ -21,7 +21,7 @@ echo "== the commands, in MB/s (ByteWalk: a plain copying walk over the same tex
 "$build/bench/bench_commands" --benchmark_min_time=0.2
 echo "== the filter beside the usual tools, 10 MB"
 "$top/bench/compare_tools.sh" "$build/tabiro-text" "$TABIRO_CORPUS/corpus-10mb.sjis"
-echo "== the same, 1 MB"
-"$top/bench/compare_tools.sh" "$build/tabiro-text" "$TABIRO_CORPUS/corpus-1mb.sjis"
+echo "== the same, 100 MB (memory: the pieces keep it bounded)"
+"$top/bench/compare_tools.sh" "$build/tabiro-text" "$TABIRO_CORPUS/corpus-100mb.sjis"
 echo "== the window, 10 MB"
 QT_QPA_PLATFORM=offscreen "$build/bench/window_timing"
