@@ -1,5 +1,7 @@
 #include "commands/quote_levels.h"
 
+#include "text/lines.h"
+
 namespace tabiro {
 namespace {
 
@@ -12,12 +14,7 @@ template <typename Rewrite>
 std::string RewriteQuotedLines(std::string_view text, Rewrite&& rewrite) {
     std::string out;
     out.reserve(text.size() + text.size() / 8);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find("\r\n", start);
-        const bool terminated = end != std::string_view::npos;
-        if (!terminated) end = text.size();
-        const std::string_view line = text.substr(start, end - start);
+    ForEachLine(text, [&](std::string_view line, std::size_t, bool terminated) {
         const QuotePrefix prefix = ParseQuotePrefix(line);
         if (prefix.levels == 0) {
             out.append(line);
@@ -25,8 +22,7 @@ std::string RewriteQuotedLines(std::string_view text, Rewrite&& rewrite) {
             rewrite(out, line.substr(prefix.length), prefix.levels);
         }
         if (terminated) out.append("\r\n");
-        start = end + (terminated ? 2 : 0);
-    }
+    });
     return out;
 }
 

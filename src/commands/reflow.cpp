@@ -12,6 +12,7 @@
 #include "commands/line_edits.h"
 #include "commands/quote_levels.h"
 #include "text/cp932.h"
+#include "text/lines.h"
 
 namespace tabiro {
 namespace {
@@ -270,32 +271,26 @@ std::string ReflowText(std::string_view text, int width, std::size_t selStart,
         }
         contents.clear();
     };
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find("\r\n", start);
-        const bool terminated = end != std::string_view::npos;
-        if (!terminated) end = text.size();
-        const std::string_view line = text.substr(start, end - start);
+    ForEachLine(text, [&](std::string_view line, std::size_t start, bool terminated) {
         const QuotePrefix prefix = ParseQuotePrefix(line);
         const std::string_view content = line.substr(prefix.length);
-        const bool touched = LineTouchesSelection(start, end, selStart, selLength);
+        const bool touched = LineTouchesSelection(start, start + line.size(), selStart, selLength);
         if (!touched || IsBlank(content)) {
             flush();
             out.append(line);
             if (terminated) out.append("\r\n");
-        } else {
-            const std::string_view linePrefix = line.substr(0, prefix.length);
-            if (!contents.empty() && PrefixKey(linePrefix) != PrefixKey(paragraphPrefix)) flush();
-            if (contents.empty()) paragraphPrefix = linePrefix;
-            contents.push_back(content);
-            if (!terminated) {
-                // The last line had no line break: neither does the reflowed paragraph.
-                flush();
-                if (out.ends_with("\r\n")) out.resize(out.size() - 2);
-            }
+            return;
         }
-        start = end + (terminated ? 2 : 0);
-    }
+        const std::string_view linePrefix = line.substr(0, prefix.length);
+        if (!contents.empty() && PrefixKey(linePrefix) != PrefixKey(paragraphPrefix)) flush();
+        if (contents.empty()) paragraphPrefix = linePrefix;
+        contents.push_back(content);
+        if (!terminated) {
+            // The last line had no line break: neither does the reflowed paragraph.
+            flush();
+            if (out.ends_with("\r\n")) out.resize(out.size() - 2);
+        }
+    });
     flush();
     return out;
 }

@@ -29,6 +29,21 @@ class LineWalk {
     std::string_view rest_;
 };
 
+// Calls `visit(line, start, terminated)` for every line of a text: its bytes without CR LF, its
+// offset, and whether a CR LF ended it. For the commands that leave an unterminated last line
+// unterminated, unlike the line walk's rewrites.
+template <typename Visit>
+void ForEachLine(std::string_view text, Visit&& visit) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find("\r\n", start);
+        const bool terminated = end != std::string_view::npos;
+        if (!terminated) end = text.size();
+        visit(text.substr(start, end - start), start, terminated);
+        start = end + (terminated ? 2 : 0);
+    }
+}
+
 // What a blank line (a line without any byte) becomes in a command's result.
 struct BlankLineRule {
     enum class Kind { Bare, Filled, Dropped };
