@@ -219,6 +219,10 @@ CommandSpec ByByteTriples(CommandSpec spec) {
     spec.pieces = PieceEnd::AfterByteTriple;
     return spec;
 }
+CommandSpec ByBase64Groups(CommandSpec spec) {
+    spec.pieces = PieceEnd::AfterBase64Group;
+    return spec;
+}
 
 const std::array kCommands{
     ByLines({"quote", "quote [--no-blank]", 0, {"--no-blank"}, Quote}),
@@ -284,7 +288,7 @@ const std::array kCommands{
     ByLines({"url-decode", "url-decode", 0, {}, WholeText<UrlDecode>, false, true}),
     CommandSpec{"tag-url-encode", "tag-url-encode", 0, {}, WholeText<EncodeTagLinks>, false, true},
     ByByteTriples({"base64-encode", "base64-encode", 0, {}, WholeText<Base64Encode>, false, true}),
-    CommandSpec{"base64-decode", "base64-decode", 0, {}, WholeText<Base64Decode>, false, true},
+    ByBase64Groups({"base64-decode", "base64-decode", 0, {}, WholeText<Base64Decode>, false, true}),
     CommandSpec{"to-eucjp", "to-eucjp", 0, {}, ToEucJp, false, true},
     CommandSpec{"from-eucjp", "from-eucjp", 0, {}, FromEucJp, false, true},
     CommandSpec{"guess",

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string_view>
 
+#include "commands/byte_encodings.h"
+
 namespace tabiro::cli {
 
 StreamOutcome StreamPieces(const Reader& read, const Writer& write, const PieceCommand& command,
@@ -34,6 +36,9 @@ StreamOutcome StreamPieces(const Reader& read, const Writer& write, const PieceC
         std::size_t cut = used;
         if (!ended && end == PieceEnd::AfterByteTriple) {
             cut = used / 3 * 3;
+            if (cut == 0) continue;
+        } else if (!ended && end == PieceEnd::AfterBase64Group) {
+            cut = Base64GroupsEnd(unprocessed);
             if (cut == 0) continue;
         } else if (!ended) {
             const std::size_t from = before > 0 ? before - 1 : 0;

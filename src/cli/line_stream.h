@@ -18,9 +18,10 @@ using PieceCommand = std::function<std::string(std::string_view piece)>;
 
 enum class StreamOutcome { Done, ReadFailed, WriteFailed };
 
-// Where a piece may end: just after a CR LF (line commands), or after any multiple of three
-// bytes (Base64 encoding, which writes four characters for every three bytes).
-enum class PieceEnd { AfterLineBreak, AfterByteTriple };
+// Where a piece may end: just after a CR LF (line commands), after any multiple of three bytes
+// (Base64 encoding, which writes four characters for every three bytes), or after whole groups
+// of four Base64 symbols (decoding).
+enum class PieceEnd { AfterLineBreak, AfterByteTriple, AfterBase64Group };
 
 // `pieceSize` is how much is read at a time; a line longer than that is read on until it ends.
 // Output is handed to `write` in blocks of about `pieceSize`. An empty input runs the command

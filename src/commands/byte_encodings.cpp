@@ -60,9 +60,26 @@ std::string Base64Encode(std::string_view bytes) {
     return out;
 }
 
+std::size_t Base64GroupsEnd(std::string_view text) {
+    std::size_t end = 0;
+    int symbols = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '=' && kSextets[static_cast<unsigned char>(c)] < 0) {
+            if (symbols == 0) end = i + 1;  // between groups: may go with the ones before
+            continue;
+        }
+        if (++symbols == 4) {
+            symbols = 0;
+            end = i + 1;
+        }
+    }
+    return end;
+}
+
 std::string Base64Decode(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() / 4 * 3 + 3);
+    std::string out(text.size() / 4 * 3 + 3, '\0');
+    char* o = out.data();
     unsigned group = 0;
     int symbols = 0;  // read into the group, padding included
     int padding = 0;  // "=" at the group's end
@@ -71,8 +88,7 @@ std::string Base64Decode(std::string_view text) {
         const int missing = 4 - symbols;
         group <<= 6 * missing;
         const int bytes = std::max(0, 3 - padding - missing);
-        for (int k = 0; k < bytes; ++k)
-            out.push_back(static_cast<char>((group >> (16 - 8 * k)) & 0xFF));
+        for (int k = 0; k < bytes; ++k) *o++ = static_cast<char>((group >> (16 - 8 * k)) & 0xFF);
         group = 0;
         symbols = padding = 0;
     };
@@ -92,6 +108,7 @@ std::string Base64Decode(std::string_view text) {
         if (symbols == 4) flush();
     }
     if (symbols > 1) flush();  // a short last group counts as padded; one symbol holds no byte
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 

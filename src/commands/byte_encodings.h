@@ -11,6 +11,10 @@ std::string Base64Encode(std::string_view bytes);
 // Reads the alphabet's characters and "=", skipping anything else (line breaks, spaces); a
 // short last group counts as padded. Zero bytes in the data are kept.
 std::string Base64Decode(std::string_view text);
+// Where a text may be cut so that decoding the two parts gives the decoding of the whole: after
+// its last complete group of four symbols ("=" included) and what follows that is no symbol;
+// 0 when it holds no complete group.
+std::size_t Base64GroupsEnd(std::string_view text);
 
 enum class JapaneseEncoding { Undecided = 0, EucJp = 1, ShiftJis = 2, Jis = 4, Utf8 = 5 };
 JapaneseEncoding GuessJapaneseEncoding(std::string_view bytes);

@@ -55,6 +55,10 @@ std::vector<std::string> Texts() {
                      "mail taro@example.jp tel 03-1234-5678 ＵＲＬ https://example.jp/a?b=1\r\n"
                      "ｶﾞｲﾄﾞ ①② 12,345 x 1, 2, 3\r\n"),
         std::string(5000, 'x') + "\r\n" + std::string(3, '\x82') + "\r\nend",
+        // Base64 as mail carries it, and with padding and stray bytes inside.
+        "gqCCooKkgqaCqA==\r\nQUJDREVGR0g=\r\nSQ\r\n",
+        "QU=JD R\x82\xA0"
+        "EVG\r\nR0h=JS\r\n===",
     };
     const std::filesystem::path seeds =
         std::filesystem::path(TABIRO_SOURCE_DIR) / "fuzz" / "seeds" / "commands";
@@ -97,6 +101,7 @@ TEST(StreamFilter, EveryLineCommandGivesWhatTheWholeTextGives) {
         {"unquote-all"},
         {"normalize-quotes"},
         {"base64-encode"},
+        {"base64-decode"},
     };
     std::mt19937 random(19);
     std::string out;
@@ -126,7 +131,6 @@ TEST(StreamFilter, WholeTextCommandsAndOptionsAreLeftToTheWholeText) {
              {"halfwidth", "--iso"},
              {"replace", "\\r\\n", "x", "--esc"},
              {"reflow"},
-             {"base64-decode"},
              {"to-eucjp"},
              {"extract-url"},
              {"count", "a"},
