@@ -102,20 +102,20 @@ void TAffiliate::mnuMailCheckClick() {
 
 void TAffiliate::mnuMailSafeClick() {
     std::vector<MailUnsafe> kept;
-    std::string result;
+    std::vector<std::string> keptCharacters;  // each character without a safe form, once
     RunWholeTextCommand([&](std::string_view text) {
         MailSafeResult safe = MakeMailSafe(text);
         kept = std::move(safe.kept);
-        result = safe.text;
+        std::set<std::string> listed;
+        for (const MailUnsafe& k : kept) {
+            std::string bytes = safe.text.substr(k.offset, k.length);
+            if (listed.insert(bytes).second) keptCharacters.push_back(std::move(bytes));
+        }
         return std::move(safe.text);
     });
     if (kept.empty()) return;
-    // Each character without a safe form once, as the text area shows it.
     QString list;
-    std::set<std::string> listed;
-    for (const MailUnsafe& k : kept) {
-        const std::string bytes = result.substr(k.offset, k.length);
-        if (!listed.insert(bytes).second) continue;
+    for (const std::string& bytes : keptCharacters) {
         list += FromSjis(bytes, &ui_->MemoX->Foreign()) + QStringLiteral(" ");
     }
     platform::ShowMessage(this, QStringLiteral("次の文字は置き換えられませんでした。\n") + list +

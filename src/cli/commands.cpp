@@ -210,18 +210,13 @@ CommandOutcome MailSafe(const CommandInput& in) {
     return outcome;
 }
 
-// The commands whose result of a text is their results of its pieces joined.
-CommandSpec ByLines(CommandSpec spec) {
-    spec.pieces = PieceEnd::AfterLineBreak;
-    return spec;
+// A command whose result of a text is its results of the text's pieces joined.
+CommandEntry InPieces(PieceEnd end, CommandEntry entry) {
+    entry.pieces = end;
+    return entry;
 }
-CommandSpec ByByteTriples(CommandSpec spec) {
-    spec.pieces = PieceEnd::AfterByteTriple;
-    return spec;
-}
-CommandSpec ByBase64Groups(CommandSpec spec) {
-    spec.pieces = PieceEnd::AfterBase64Group;
-    return spec;
+CommandEntry ByLines(CommandEntry entry) {
+    return InPieces(PieceEnd::AfterLineBreak, std::move(entry));
 }
 
 const std::array kCommands{
@@ -264,72 +259,74 @@ const std::array kCommands{
              4,
              {"--esc", "--ignore-case", "--no-blank"},
              CondReplace}),
-    CommandSpec{"count",
-                "count WORD [--esc] [--ignore-case]   (prints the number)",
-                1,
-                {"--esc", "--ignore-case"},
-                Count,
-                true},
+    CommandEntry{"count",
+                 "count WORD [--esc] [--ignore-case]   (prints the number)",
+                 1,
+                 {"--esc", "--ignore-case"},
+                 Count,
+                 true},
     ByLines({"step",
              "step N [--count-operators]   (a negative N steps down)",
              1,
              {"--count-operators"},
              Step}),
-    CommandSpec{"charcount",
-                "charcount [--esc]   (prints the number)",
-                0,
-                {"--esc"},
-                CharCountNumber,
-                true},
+    CommandEntry{"charcount",
+                 "charcount [--esc]   (prints the number)",
+                 0,
+                 {"--esc"},
+                 CharCountNumber,
+                 true},
     ByLines({"extract-mail", "extract-mail", 0, {}, WholeText<ExtractMailAddresses>}),
-    CommandSpec{"extract-url", "extract-url", 0, {}, WholeText<ExtractUrls>},
+    CommandEntry{"extract-url", "extract-url", 0, {}, WholeText<ExtractUrls>},
     ByLines({"halfwidth", "halfwidth [--sel START:LEN] [--iso]", 0, {"--sel", "--iso"}, HalfWidth}),
     ByLines({"url-encode", "url-encode", 0, {}, WholeText<UrlEncode>, false, true}),
     ByLines({"url-decode", "url-decode", 0, {}, WholeText<UrlDecode>, false, true}),
-    CommandSpec{"tag-url-encode", "tag-url-encode", 0, {}, WholeText<EncodeTagLinks>, false, true},
-    ByByteTriples({"base64-encode", "base64-encode", 0, {}, WholeText<Base64Encode>, false, true}),
-    ByBase64Groups({"base64-decode", "base64-decode", 0, {}, WholeText<Base64Decode>, false, true}),
-    CommandSpec{"to-eucjp", "to-eucjp", 0, {}, ToEucJp, false, true},
-    CommandSpec{"from-eucjp", "from-eucjp", 0, {}, FromEucJp, false, true},
-    CommandSpec{"guess",
-                "guess   (prints 0, 1 EUC-JP, 2 Shift_JIS, 4 JIS or 5 UTF-8)",
-                0,
-                {},
-                Guess,
-                true,
-                true},
+    CommandEntry{"tag-url-encode", "tag-url-encode", 0, {}, WholeText<EncodeTagLinks>, false, true},
+    InPieces(PieceEnd::AfterByteTriple,
+             {"base64-encode", "base64-encode", 0, {}, WholeText<Base64Encode>, false, true}),
+    InPieces(PieceEnd::AfterBase64Group,
+             {"base64-decode", "base64-decode", 0, {}, WholeText<Base64Decode>, false, true}),
+    CommandEntry{"to-eucjp", "to-eucjp", 0, {}, ToEucJp, false, true},
+    CommandEntry{"from-eucjp", "from-eucjp", 0, {}, FromEucJp, false, true},
+    CommandEntry{"guess",
+                 "guess   (prints 0, 1 EUC-JP, 2 Shift_JIS, 4 JIS or 5 UTF-8)",
+                 0,
+                 {},
+                 Guess,
+                 true,
+                 true},
     ByLines({"mask", "mask", 0, {}, WholeText<MaskPersonalData>}),
-    CommandSpec{"reflow",
-                "reflow [--width N] [--sel START:LEN]   (N from 10 to 1000, 70 by default)",
-                0,
-                {"--width", "--sel"},
-                Reflow},
+    CommandEntry{"reflow",
+                 "reflow [--width N] [--sel START:LEN]   (N from 10 to 1000, 70 by default)",
+                 0,
+                 {"--width", "--sel"},
+                 Reflow},
     ByLines({"unquote-all", "unquote-all", 0, {}, WholeText<UnquoteAllLines>}),
     ByLines({"normalize-quotes", "normalize-quotes", 0, {}, WholeText<NormalizeQuoteMarks>}),
-    CommandSpec{"mail-safe",
-                "mail-safe   (what has no safe form is listed on standard error)",
-                0,
-                {},
-                MailSafe},
-    CommandSpec{"mail-check",
-                "mail-check   (a line per kind found with its count; exit status 1 if any)",
-                0,
-                {},
-                MailCheck,
-                true},
-    CommandSpec{"greeting",
-                "greeting HOUR [--sel START:LEN]   (the greeting for the hour)",
-                1,
-                {"--sel"},
-                Greeting},
+    CommandEntry{"mail-safe",
+                 "mail-safe   (what has no safe form is listed on standard error)",
+                 0,
+                 {},
+                 MailSafe},
+    CommandEntry{"mail-check",
+                 "mail-check   (a line per kind found with its count; exit status 1 if any)",
+                 0,
+                 {},
+                 MailCheck,
+                 true},
+    CommandEntry{"greeting",
+                 "greeting HOUR [--sel START:LEN]   (the greeting for the hour)",
+                 1,
+                 {"--sel"},
+                 Greeting},
 };
 
 }  // namespace
 
-std::span<const CommandSpec> Commands() { return kCommands; }
+std::span<const CommandEntry> Commands() { return kCommands; }
 
-const CommandSpec* FindCommand(std::string_view name) {
-    for (const CommandSpec& entry : kCommands) {
+const CommandEntry* FindCommand(std::string_view name) {
+    for (const CommandEntry& entry : kCommands) {
         if (entry.name == name) return &entry;
     }
     return nullptr;

@@ -30,7 +30,7 @@ struct CommandOutcome {
     int exitStatus = 0;                     // of a command that tells what it found by it
 };
 
-struct CommandSpec {
+struct CommandEntry {
     std::string_view name;
     std::string_view synopsis;  // for --help: "prefix TEXT", ...
     std::size_t argumentCount;
@@ -45,7 +45,7 @@ struct CommandSpec {
     std::optional<PieceEnd> pieces = std::nullopt;
 };
 
-std::span<const CommandSpec> Commands();
-const CommandSpec* FindCommand(std::string_view name);
+std::span<const CommandEntry> Commands();
+const CommandEntry* FindCommand(std::string_view name);
 
 }  // namespace tabiro::cli

@@ -17,7 +17,7 @@ std::string UsageText() {
         "Reads a whole text (Shift_JIS, CR LF) on standard input, applies one command and\n"
         "writes the result on standard output.\n\n"
         "Commands:\n";
-    for (const CommandSpec& entry : Commands()) text += "  " + std::string(entry.synopsis) + "\n";
+    for (const CommandEntry& entry : Commands()) text += "  " + std::string(entry.synopsis) + "\n";
     text +=
         "\nOptions:\n"
         "  --utf8         read and write UTF-8 instead of Shift_JIS (LF line ends are kept)\n"
@@ -31,7 +31,7 @@ std::string UsageText() {
         "\nThese run piece by piece, in memory of a fixed size whatever the input's, when the\n"
         "input is Shift_JIS (no --utf8) and no --sel is given; the others read the whole text:\n";
     std::string line = " ";
-    for (const CommandSpec& entry : Commands()) {
+    for (const CommandEntry& entry : Commands()) {
         if (!entry.pieces) continue;
         if (line.size() + entry.name.size() + 1 > 78) {
             text += line + "\n";
@@ -105,7 +105,7 @@ namespace {
 // A command line checked and its arguments in Shift_JIS, ready to run.
 struct Prepared {
     Invocation inv;
-    const CommandSpec* entry = nullptr;
+    const CommandEntry* entry = nullptr;
     std::vector<std::string> arguments;
     // One table for the input and the arguments, so a character in both takes the same code.
     cp932::ForeignChars foreign;
@@ -122,7 +122,7 @@ std::variant<Prepared, FilterResult> Prepare(const std::vector<std::string>& arg
 
     Prepared prepared;
     prepared.entry = FindCommand(inv->command);
-    const CommandSpec* entry = prepared.entry;
+    const CommandEntry* entry = prepared.entry;
     if (entry == nullptr) return UsageError("unknown command '" + inv->command + "'");
     if (inv->arguments.size() != entry->argumentCount) {
         return UsageError("'" + std::string(entry->synopsis) + "' takes " +
@@ -147,7 +147,7 @@ std::variant<Prepared, FilterResult> Prepare(const std::vector<std::string>& arg
 }
 
 // Whether the prepared command may run on pieces of the input.
-bool RunsByLines(const Prepared& p) {
+bool RunsInPieces(const Prepared& p) {
     if (!p.entry->pieces || p.inv.utf8 || p.inv.selection) return false;
     // Characters beyond the code page in the arguments: a command reading bytes refuses the
     // text as a whole.
@@ -170,7 +170,7 @@ FilterResult RunFilter(const std::vector<std::string>& args, std::string_view in
     std::variant<Prepared, FilterResult> prepared = Prepare(args);
     if (auto* answer = std::get_if<FilterResult>(&prepared)) return std::move(*answer);
     Prepared& p = std::get<Prepared>(prepared);
-    const CommandSpec* entry = p.entry;
+    const CommandEntry* entry = p.entry;
     std::string error;
 
     std::string converted;  // the input in Shift_JIS with CR LF, when it came as UTF-8
@@ -202,7 +202,7 @@ std::optional<FilterResult> StreamFilter(const std::vector<std::string>& args, c
                                          const Writer& write, std::size_t pieceSize) {
     std::variant<Prepared, FilterResult> prepared = Prepare(args);
     Prepared* p = std::get_if<Prepared>(&prepared);
-    if (p == nullptr || !RunsByLines(*p)) return std::nullopt;
+    if (p == nullptr || !RunsInPieces(*p)) return std::nullopt;
     // The commands that run by lines refuse only for their arguments: the first piece tells,
     // before anything is written.
     std::optional<FilterResult> refused;
