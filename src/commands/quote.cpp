@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "text/byte_scan.h"
 #include "text/lines.h"
-#include "text/sjis.h"
 
 namespace tabiro {
 namespace {
@@ -21,26 +21,45 @@ constexpr std::array<std::string_view, 5> kQuoteSkipWords{
     "\x82\xb1\x82\xf1\x82\xce\x82\xf1\x82\xcd",
 };
 
-// One walk over the line's characters (as SjisPos walks them) for all five words, which all
-// begin with a lead byte.
-bool HoldsSkipWord(std::string_view line) {
-    for (std::size_t i = 0; i < line.size(); i += StartsSearchDoubleByte(line, i) ? 2 : 1) {
-        const char first = line[i];
-        if (first != '\x82' && first != '\x97') continue;
-        const std::string_view rest = line.substr(i);
-        for (std::string_view word : kQuoteSkipWords) {
-            if (rest.starts_with(word)) return true;
+// Every word begins with one of these pairs of bytes.
+constexpr std::array<BytePair, 3> kSkipWordStarts{
+    {{'\x97', '\x6c'}, {'\x82', '\xa8'}, {'\x82', '\xb1'}}};
+
+// Looks for the words over the whole text once, handing out what lies in each line as the
+// lines come in order: only where a word's first two bytes stand is the line looked at closely.
+class SkipWordFinder {
+  public:
+    explicit SkipWordFinder(std::string_view text)
+        : text_(text), next_(FindBytePair(text, 0, kSkipWordStarts)) {}
+
+    // Whether `line`, a part of the text after the lines asked before, holds a word at the
+    // start of a character.
+    bool InLine(std::string_view line) {
+        const std::size_t start = static_cast<std::size_t>(line.data() - text_.data());
+        const std::size_t end = start + line.size();
+        if (next_ < start) next_ = FindBytePair(text_, start, kSkipWordStarts);
+        for (; next_ < end; next_ = FindBytePair(text_, next_ + 1, kSkipWordStarts)) {
+            const std::size_t at = next_ - start;
+            if (!BeginsSearchCharacter(line, at)) continue;
+            for (std::string_view word : kQuoteSkipWords) {
+                if (line.substr(at).starts_with(word)) return true;
+            }
         }
+        return false;
     }
-    return false;
-}
+
+  private:
+    std::string_view text_;
+    std::size_t next_;  // the first place of a word's first two bytes not yet passed
+};
 
 }  // namespace
 
 std::string QuoteLines(std::string_view text, bool quoteBlankLines) {
+    SkipWordFinder skipWords(text);
     return RewriteLines(text, BlankLineRule::MarkedWhen(quoteBlankLines, kHalfWidthMark),
-                        [](std::string& out, std::string_view line) {
-                            if (!HoldsSkipWord(line)) out.append(kHalfWidthMark);
+                        [&](std::string& out, std::string_view line) {
+                            if (!skipWords.InLine(line)) out.append(kHalfWidthMark);
                             out.append(line);
                             return true;
                         });

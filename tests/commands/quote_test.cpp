@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+
+#include "text/lines.h"
+#include "text/sjis.h"
 
 namespace tabiro {
 namespace {
@@ -43,6 +47,36 @@ TEST(QuoteLines, QuotesEveryLineButGreetings) {
         {"lone LF is part of the line", "a\nb", true, "> a\nb\r\n"},
     };
     for (const QuoteCase& c : cases) EXPECT_EQ(QuoteLines(c.text, c.blank), c.expected) << c.name;
+}
+
+// The skip words are found by scanning for their first bytes; this walks every character of
+// every line instead, on texts where the words start at character starts and at second bytes.
+TEST(QuoteLines, SkipsTheSameLinesAsACharacterWalk) {
+    const std::string words[] = {"\x97\x6c",
+                                 "\x82\xa8\x90\xa2\x98\x62\x82\xc9\x82\xc8\x82\xc1\x82\xc4",
+                                 "\x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd"};
+    const std::string pieces[] = {"\x82", "\x97", "\x81", "a", "l", "\r\n", "\x82\xa0", "  "};
+    const auto holdsWord = [&](std::string_view line) {
+        for (std::size_t i = 0; i < line.size(); i += StartsSearchDoubleByte(line, i) ? 2 : 1) {
+            for (const std::string& w : words) {
+                if (line.substr(i).starts_with(w)) return true;
+            }
+        }
+        return false;
+    };
+    std::mt19937 random(3);
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        while (text.size() < static_cast<std::size_t>(round % 90)) {
+            text += random() % 5 == 0 ? words[random() % 3] : pieces[random() % 8];
+        }
+        std::string expected;
+        ForEachLine(text, [&](std::string_view line, std::size_t, bool) {
+            if (!line.empty() && !holdsWord(line)) expected += "> ";
+            expected.append(line).append("\r\n");
+        });
+        ASSERT_EQ(QuoteLines(text, false), expected) << round;
+    }
 }
 
 TEST(UnquoteLines, TakesOneLevelFromTheStartOfEachLine) {

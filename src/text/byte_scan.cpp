@@ -1,0 +1,53 @@
+#include "text/byte_scan.h"
+
+#include "text/sjis.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace tabiro {
+
+std::size_t FindBytePair(std::string_view text, std::size_t from, std::span<const BytePair> pairs) {
+    std::size_t i = from;
+#if defined(__SSE2__)
+    __m128i firsts[4];
+    __m128i seconds[4];
+    const std::size_t count = pairs.size() < 4 ? pairs.size() : 4;
+    for (std::size_t p = 0; p < count; ++p) {
+        firsts[p] = _mm_set1_epi8(pairs[p][0]);
+        seconds[p] = _mm_set1_epi8(pairs[p][1]);
+    }
+    // Each block compares the sixteen bytes at i and the sixteen at i + 1.
+    for (; i + 17 <= text.size(); i += 16) {
+        const auto* at = reinterpret_cast<const __m128i*>(text.data() + i);
+        const __m128i here = _mm_loadu_si128(at);
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 1));
+        __m128i hit = _mm_setzero_si128();
+        for (std::size_t p = 0; p < count; ++p) {
+            hit = _mm_or_si128(hit, _mm_and_si128(_mm_cmpeq_epi8(here, firsts[p]),
+                                                  _mm_cmpeq_epi8(next, seconds[p])));
+        }
+        if (const int mask = _mm_movemask_epi8(hit); mask != 0) {
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        }
+    }
+#endif
+    for (; i + 1 < text.size(); ++i) {
+        for (const BytePair& pair : pairs) {
+            if (text[i] == pair[0] && text[i + 1] == pair[1]) return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+bool BeginsSearchCharacter(std::string_view text, std::size_t pos) {
+    std::size_t run = 0;
+    while (run < pos && IsSearchLeadByte(static_cast<unsigned char>(text[pos - 1 - run]))) ++run;
+    // An odd run leaves the byte before `pos` as a lead, which takes `pos` as its second byte
+    // when it can be one.
+    return run % 2 == 0 || pos >= text.size() ||
+           !IsCp932TrailByte(static_cast<unsigned char>(text[pos]));
+}
+
+}  // namespace tabiro

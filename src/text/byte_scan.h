@@ -1,0 +1,23 @@
+// Scans for short byte patterns sixteen bytes at a time, so the commands look closely only at
+// the few places where a pattern of theirs may begin instead of walking every character.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+namespace tabiro {
+
+using BytePair = std::array<char, 2>;
+
+// The first position at or after `from` where two bytes equal to one of `pairs` (at most four)
+// begin; npos if none. Character boundaries are the caller's to check.
+std::size_t FindBytePair(std::string_view text, std::size_t from, std::span<const BytePair> pairs);
+
+// Whether `pos` begins a character under the search primitives' double-byte test, judged
+// backwards: a byte outside their lead range always ends a character, so only the run of lead
+// bytes just before `pos` matters (they pair up from its start).
+bool BeginsSearchCharacter(std::string_view text, std::size_t pos);
+
+}  // namespace tabiro

@@ -1,0 +1,61 @@
+#include "text/byte_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "text/sjis.h"
+
+namespace tabiro {
+namespace {
+
+// Bytes that make the cases matter: leads, second bytes, the pairs looked for, CR LF, ASCII.
+std::string RandomText(std::mt19937& random, std::size_t size) {
+    static constexpr char kBytes[] = "\x82\x97\xa8\xb1\x6c\x81\xe0\xef\xf0\x40\x7f\r\na ";
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kBytes - 2);
+    std::string text(size, ' ');
+    for (char& c : text) c = kBytes[pick(random)];
+    return text;
+}
+
+TEST(BeginsSearchCharacter, AgreesWithTheWalkFromTheStart) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        const std::string text = RandomText(random, round % 40);
+        std::vector<bool> starts(text.size() + 1, false);
+        for (std::size_t i = 0; i < text.size(); i += StartsSearchDoubleByte(text, i) ? 2 : 1) {
+            starts[i] = true;
+        }
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            ASSERT_EQ(BeginsSearchCharacter(text, i), starts[i]) << round << " at " << i;
+        }
+    }
+}
+
+TEST(FindBytePair, FindsEachPlaceInOrderAcrossBlockEdges) {
+    const std::array<BytePair, 3> pairs{{{'\x82', '\xa8'}, {'\x97', 'l'}, {'\r', '\n'}}};
+    std::mt19937 random(11);
+    for (int round = 0; round < 200; ++round) {
+        const std::string text = RandomText(random, round % 70);
+        std::vector<std::size_t> expected;
+        for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+            for (const BytePair& p : pairs) {
+                if (text[i] == p[0] && text[i + 1] == p[1]) expected.push_back(i);
+            }
+        }
+        std::vector<std::size_t> found;
+        for (std::size_t at = FindBytePair(text, 0, pairs); at != std::string_view::npos;
+             at = FindBytePair(text, at + 1, pairs)) {
+            found.push_back(at);
+        }
+        ASSERT_EQ(found, expected) << round;
+    }
+    EXPECT_EQ(FindBytePair("", 0, pairs), std::string_view::npos);
+    EXPECT_EQ(FindBytePair("\x82", 0, pairs), std::string_view::npos);
+    EXPECT_EQ(FindBytePair(std::string(31, 'a') + "\r\n", 5, pairs), 31u);
+}
+
+}  // namespace
+}  // namespace tabiro
