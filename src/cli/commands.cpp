@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "commands/byte_encodings.h"
 #include "commands/conditional.h"
@@ -167,6 +168,46 @@ CommandOutcome FromEucJp(const CommandInput& in) {
     }
     return Done(EucJpToSjis(in.text));
 }
+// In pieces the guess is the first piece's that tells (a piece ends in CR LF, so every byte
+// the guess looks ahead at is in it). Until one tells, the output is held back, since a
+// refusal must come before anything is written; after a 0x1A the conversion has ended.
+PieceRunner EucJpConversionInPieces(JapaneseEncoding refused, std::string_view message,
+                                    std::string (*convert)(std::string_view, bool&)) {
+    struct State {
+        bool decided = false;
+        bool ended = false;
+        std::string held;
+    };
+    return [=, state = State{}](std::string_view piece, bool last) mutable {
+        if (!state.decided) {
+            const JapaneseEncoding guess = GuessJapaneseEncoding(piece);
+            if (guess == refused) return Refuse(message);
+            state.decided = guess != JapaneseEncoding::Undecided;
+        }
+        std::string out = state.ended ? std::string() : convert(piece, state.ended);
+        if (!state.decided && !last) {
+            state.held += out;
+            return Done({});
+        }
+        if (!state.held.empty()) out = std::exchange(state.held, {}) + out;
+        return Done(std::move(out));
+    };
+}
+PieceRunner ToEucJpInPieces(const CommandInput&) {
+    return EucJpConversionInPieces(JapaneseEncoding::EucJp, messages::kAlreadyEucJp, SjisToEucJp);
+}
+PieceRunner FromEucJpInPieces(const CommandInput&) {
+    return EucJpConversionInPieces(JapaneseEncoding::ShiftJis, messages::kAlreadyShiftJis,
+                                   EucJpToSjis);
+}
+
+// Whether a URL came in an earlier piece decides whether a line without one shows as empty.
+PieceRunner UrlsInPieces(const CommandInput&) {
+    return [urlBefore = false](std::string_view piece, bool) mutable {
+        return Done(ExtractUrls(piece, urlBefore));
+    };
+}
+
 CommandOutcome Guess(const CommandInput& in) {
     return Done(std::to_string(static_cast<int>(GuessJapaneseEncoding(in.text))) + "\n");
 }
@@ -210,13 +251,16 @@ CommandOutcome MailSafe(const CommandInput& in) {
     return outcome;
 }
 
-// A command whose result of a text is its results of the text's pieces joined.
-CommandEntry InPieces(PieceEnd end, CommandEntry entry) {
+// A command whose result of a text is its results of the text's pieces joined, the pieces run
+// by `start`'s runner when it carries something from one to the next.
+CommandEntry InPieces(PieceEnd end, CommandEntry entry,
+                      PieceRunner (*start)(const CommandInput&) = nullptr) {
     entry.pieces = end;
+    entry.startPieces = start;
     return entry;
 }
-CommandEntry ByLines(CommandEntry entry) {
-    return InPieces(PieceEnd::AfterLineBreak, std::move(entry));
+CommandEntry ByLines(CommandEntry entry, PieceRunner (*start)(const CommandInput&) = nullptr) {
+    return InPieces(PieceEnd::AfterLineBreak, std::move(entry), start);
 }
 
 const std::array kCommands{
@@ -277,7 +321,7 @@ const std::array kCommands{
                  CharCountNumber,
                  true},
     ByLines({"extract-mail", "extract-mail", 0, {}, WholeText<ExtractMailAddresses>}),
-    CommandEntry{"extract-url", "extract-url", 0, {}, WholeText<ExtractUrls>},
+    ByLines({"extract-url", "extract-url", 0, {}, WholeText<ExtractUrls>}, UrlsInPieces),
     ByLines({"halfwidth", "halfwidth [--sel START:LEN] [--iso]", 0, {"--sel", "--iso"}, HalfWidth}),
     ByLines({"url-encode", "url-encode", 0, {}, WholeText<UrlEncode>, false, true}),
     ByLines({"url-decode", "url-decode", 0, {}, WholeText<UrlDecode>, false, true}),
@@ -286,8 +330,8 @@ const std::array kCommands{
              {"base64-encode", "base64-encode", 0, {}, WholeText<Base64Encode>, false, true}),
     InPieces(PieceEnd::AfterBase64Group,
              {"base64-decode", "base64-decode", 0, {}, WholeText<Base64Decode>, false, true}),
-    CommandEntry{"to-eucjp", "to-eucjp", 0, {}, ToEucJp, false, true},
-    CommandEntry{"from-eucjp", "from-eucjp", 0, {}, FromEucJp, false, true},
+    ByLines({"to-eucjp", "to-eucjp", 0, {}, ToEucJp, false, true}, ToEucJpInPieces),
+    ByLines({"from-eucjp", "from-eucjp", 0, {}, FromEucJp, false, true}, FromEucJpInPieces),
     CommandEntry{"guess",
                  "guess   (prints 0, 1 EUC-JP, 2 Shift_JIS, 4 JIS or 5 UTF-8)",
                  0,

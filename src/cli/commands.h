@@ -1,6 +1,7 @@
 // The table of the filter's commands.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <span>
@@ -30,6 +31,10 @@ struct CommandOutcome {
     int exitStatus = 0;                     // of a command that tells what it found by it
 };
 
+// Runs a command piece by piece; made afresh for each input, so it may carry what the pieces
+// before have shown. `last` marks the final piece, which may be empty.
+using PieceRunner = std::function<CommandOutcome(std::string_view piece, bool last)>;
+
 struct CommandEntry {
     std::string_view name;
     std::string_view synopsis;  // for --help: "prefix TEXT", ...
@@ -43,6 +48,9 @@ struct CommandEntry {
     // Its result of a text is its results of the text's pieces joined, pieces that end where
     // this says (when not given --sel), so the filter may run it piece by piece.
     std::optional<PieceEnd> pieces = std::nullopt;
+    // For a command that carries something from piece to piece (whether a URL came before, the
+    // encoding guessed so far): makes its runner. Without it each piece is run as a text.
+    PieceRunner (*startPieces)(const CommandInput& input) = nullptr;
 };
 
 std::span<const CommandEntry> Commands();

@@ -40,8 +40,9 @@ std::string UsageText() {
         line += " " + std::string(entry.name);
     }
     text += line +
-            "\n(replace only when its search text holds no line break, halfwidth not with "
-            "--iso)\n";
+            "\n(replace only when its search text holds no line break, halfwidth not with --iso;\n"
+            "to-eucjp and from-eucjp hold their output until a byte tells the input's "
+            "encoding)\n";
     return text;
 }
 
@@ -159,6 +160,17 @@ bool RunsInPieces(const Prepared& p) {
     return !p.inv.given.contains("--iso");  // the ISO name is made of the whole text
 }
 
+// A command whose pieces are texts of their own. The empty final piece of an input that had
+// others adds nothing.
+PieceRunner EachPieceAlone(const CommandEntry& entry, const std::vector<std::string>& arguments,
+                           const Invocation& options) {
+    return [&entry, &arguments, &options, any = false](std::string_view piece, bool last) mutable {
+        if (last && piece.empty() && any) return CommandOutcome{};
+        any = true;
+        return entry.run(CommandInput{piece, arguments, options});
+    };
+}
+
 FilterResult Finish(const CommandOutcome& outcome) {
     if (outcome.usageError) return UsageError(*outcome.usageError);
     return {1, {}, "tabiro-text: " + *outcome.refusal + "\n"};
@@ -203,19 +215,23 @@ std::optional<FilterResult> StreamFilter(const std::vector<std::string>& args, c
     std::variant<Prepared, FilterResult> prepared = Prepare(args);
     Prepared* p = std::get_if<Prepared>(&prepared);
     if (p == nullptr || !RunsInPieces(*p)) return std::nullopt;
-    // The commands that run by lines refuse only for their arguments: the first piece tells,
-    // before anything is written.
+    const CommandEntry& entry = *p->entry;
+    PieceRunner runner = entry.startPieces
+                             ? entry.startPieces(CommandInput{{}, p->arguments, p->inv})
+                             : EachPieceAlone(entry, p->arguments, p->inv);
+    // A refusal comes before anything is written: the line commands refuse only for their
+    // arguments (the first piece tells), the conversions hold their output until they know.
     std::optional<FilterResult> refused;
-    const auto run = [&](std::string_view piece) {
+    const auto run = [&](std::string_view piece, bool last) {
         if (refused) return std::string();
-        CommandOutcome result = p->entry->run(CommandInput{piece, p->arguments, p->inv});
+        CommandOutcome result = runner(piece, last);
         if (result.usageError || result.refusal) {
             refused = Finish(result);
             return std::string();
         }
         return std::move(result.text);
     };
-    const StreamOutcome outcome = StreamPieces(read, write, run, *p->entry->pieces, pieceSize);
+    const StreamOutcome outcome = StreamPieces(read, write, run, *entry.pieces, pieceSize);
     if (refused) return refused;
     switch (outcome) {
         case StreamOutcome::Done:

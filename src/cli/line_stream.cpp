@@ -15,7 +15,6 @@ StreamOutcome StreamPieces(const Reader& read, const Writer& write, const PieceC
     auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
     std::size_t used = 0;
     std::string out;  // output not yet written
-    bool any = false;
     bool ended = false;
     while (!ended) {
         if (capacity - used < pieceSize) {  // a line longer than a piece: room for more of it
@@ -46,14 +45,13 @@ StreamOutcome StreamPieces(const Reader& read, const Writer& write, const PieceC
             if (lastBreak == std::string_view::npos) continue;
             cut = from + lastBreak + 2;
         }
-        if (cut > 0 || !any) {
-            std::string result = command(unprocessed.substr(0, cut));
+        if (cut > 0 || ended) {
+            std::string result = command(unprocessed.substr(0, cut), ended);
             if (out.empty()) {
                 out.swap(result);  // no copy: the usual case, a piece's result going out whole
             } else {
                 out += result;
             }
-            any = true;
         }
         std::memmove(buffer.get(), buffer.get() + cut, used - cut);
         used -= cut;

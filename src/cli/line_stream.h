@@ -14,7 +14,9 @@ namespace tabiro::cli {
 using Reader = std::function<std::ptrdiff_t(char* buffer, std::size_t capacity)>;
 // Takes all of `bytes`, or returns false.
 using Writer = std::function<bool(std::string_view bytes)>;
-using PieceCommand = std::function<std::string(std::string_view piece)>;
+// Gets each piece in turn; `last` is true exactly once, for the final piece (which may be
+// empty), so a command that holds something back can give it out.
+using PieceCommand = std::function<std::string(std::string_view piece, bool last)>;
 
 enum class StreamOutcome { Done, ReadFailed, WriteFailed };
 
@@ -24,8 +26,7 @@ enum class StreamOutcome { Done, ReadFailed, WriteFailed };
 enum class PieceEnd { AfterLineBreak, AfterByteTriple, AfterBase64Group };
 
 // `pieceSize` is how much is read at a time; a line longer than that is read on until it ends.
-// Output is handed to `write` in blocks of about `pieceSize`. An empty input runs the command
-// once on the empty text.
+// Output is handed to `write` in blocks of about `pieceSize`.
 StreamOutcome StreamPieces(const Reader& read, const Writer& write, const PieceCommand& command,
                            PieceEnd end, std::size_t pieceSize = std::size_t{1} << 16);
 

@@ -131,11 +131,19 @@ JapaneseEncoding GuessJapaneseEncoding(std::string_view bytes) {
 }
 
 std::string SjisToEucJp(std::string_view bytes) {
+    bool endOfText = false;
+    return SjisToEucJp(bytes, endOfText);
+}
+
+std::string SjisToEucJp(std::string_view bytes, bool& endOfText) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const unsigned char b = Byte(bytes, i);
-        if (b == kEndOfText) break;
+        if (b == kEndOfText) {
+            endOfText = true;
+            break;
+        }
         if ((b >= 0x81 && b <= 0x9F) || b >= 0xE0) {
             if (i + 1 >= bytes.size()) {
                 out.push_back(static_cast<char>(b));
@@ -165,11 +173,19 @@ std::string SjisToEucJp(std::string_view bytes) {
 }
 
 std::string EucJpToSjis(std::string_view bytes) {
+    bool endOfText = false;
+    return EucJpToSjis(bytes, endOfText);
+}
+
+std::string EucJpToSjis(std::string_view bytes, bool& endOfText) {
     std::string out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const unsigned char b = Byte(bytes, i);
-        if (b == kEndOfText) break;
+        if (b == kEndOfText) {
+            endOfText = true;
+            break;
+        }
         if (b < 0x80) {
             out.push_back(static_cast<char>(b));
             continue;
@@ -180,7 +196,10 @@ std::string EucJpToSjis(std::string_view bytes) {
         }
         const unsigned char second = Byte(bytes, ++i);
         if (b == 0x8E) {
-            if (second == kEndOfText) break;
+            if (second == kEndOfText) {
+                endOfText = true;
+                break;
+            }
             out.push_back(static_cast<char>(second));
             continue;
         }

@@ -22,5 +22,8 @@ JapaneseEncoding GuessJapaneseEncoding(std::string_view bytes);
 // Both end at a byte 0x1A; a lead byte without a partner at the very end is copied.
 std::string SjisToEucJp(std::string_view bytes);
 std::string EucJpToSjis(std::string_view bytes);
+// The same, telling whether a 0x1A ended the conversion (for a text given in parts).
+std::string SjisToEucJp(std::string_view bytes, bool& endOfText);
+std::string EucJpToSjis(std::string_view bytes, bool& endOfText);
 
 }  // namespace tabiro

@@ -66,8 +66,12 @@ std::string ExtractMailAddresses(std::string_view text) {
 }
 
 std::string ExtractUrls(std::string_view text) {
+    bool urlBefore = false;
+    return ExtractUrls(text, urlBefore);
+}
+
+std::string ExtractUrls(std::string_view text, bool& found) {
     std::string result;
-    bool found = false;
     LineWalk walk(text);
     std::string_view line;
     while (walk.Next(line)) {

@@ -14,5 +14,8 @@ std::string ExtractMailAddresses(std::string_view text);
 // Every "://" gives one URL line; the scheme "ttp" is mended to "http". Input lines after the
 // first URL's line that hold none show as empty lines.
 std::string ExtractUrls(std::string_view text);
+// The same over a text in parts cut after a CR LF: `urlBefore` says whether an earlier part
+// gave a URL, and is kept up to date.
+std::string ExtractUrls(std::string_view text, bool& urlBefore);
 
 }  // namespace tabiro

@@ -4,6 +4,7 @@
 
 #include "text/byte_scan.h"
 #include "text/lines.h"
+#include "text/sjis.h"
 
 namespace tabiro {
 namespace {
@@ -65,16 +66,26 @@ std::string QuoteLines(std::string_view text, bool quoteBlankLines) {
                         });
 }
 
+// A text is mostly copied as it is: only the lines that begin with a mark ("\r\n>" or ">" at
+// the start) break the copy.
 std::string UnquoteLines(std::string_view text) {
-    return RewriteLines(text, BlankLineRule{}, [](std::string& out, std::string_view line) {
-        if (line.starts_with(kHalfWidthMark)) {
-            line.remove_prefix(2);
-        } else if (line.starts_with('>')) {
-            line.remove_prefix(1);
-        }
-        out.append(line);
-        return true;
-    });
+    static constexpr std::array<BytePair, 1> kMarkAfterLineFeed{{{'\n', '>'}}};
+    std::string out;
+    out.reserve(text.size() + 2);
+    std::size_t copied = 0;  // the text before this is in `out`
+    const auto dropMarkAt = [&](std::size_t lineStart) {
+        out.append(text.substr(copied, lineStart - copied));
+        copied = lineStart + (text.substr(lineStart).starts_with(kHalfWidthMark) ? 2 : 1);
+    };
+    if (text.starts_with('>')) dropMarkAt(0);
+    for (std::size_t at = FindBytePair(text, 0, kMarkAfterLineFeed); at != std::string_view::npos;
+         at = FindBytePair(text, at + 1, kMarkAfterLineFeed)) {
+        if (at > 0 && text[at - 1] == '\r') dropMarkAt(at + 1);  // a lone LF is inside a line
+    }
+    out.append(text.substr(copied));
+    // Like every line command, the last line ends in CR LF.
+    if (!text.empty() && !text.ends_with(kCrLf)) out.append(kCrLf);
+    return out;
 }
 
 std::string_view QuoteMarkForKeys(bool shift, bool ctrl) {

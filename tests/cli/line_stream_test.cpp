@@ -59,6 +59,12 @@ std::vector<std::string> Texts() {
         "gqCCooKkgqaCqA==\r\nQUJDREVGR0g=\r\nSQ\r\n",
         "QU=JD R\x82\xA0"
         "EVG\r\nR0h=JS\r\n===",
+        // URLs after lines without one, and several on a line.
+        "a\r\nhttp://x.jp/%3f\r\nb\r\n\r\nftp://y z ttp://w\r\nc",
+        // EUC-JP, the guess told only after a long line of ASCII, and the end-of-text byte.
+        std::string(5000, 'x') + "\r\n\xA4\xA2\xA4\xA4\r\n\x8E\xB1\r\n",
+        "abc\r\n\xA4\xA2\x1A\r\nmore \xA4\xA4\r\n",
+        "\x88\x9F\x1A\r\n\x82\xA0\r\n",
     };
     const std::filesystem::path seeds =
         std::filesystem::path(TABIRO_SOURCE_DIR) / "fuzz" / "seeds" / "commands";
@@ -94,6 +100,9 @@ TEST(StreamFilter, EveryLineCommandGivesWhatTheWholeTextGives) {
         {"step", "2"},
         {"step", "-3", "--count-operators"},
         {"extract-mail"},
+        {"extract-url"},
+        {"to-eucjp"},
+        {"from-eucjp"},
         {"halfwidth"},
         {"url-encode"},
         {"url-decode"},
@@ -131,8 +140,7 @@ TEST(StreamFilter, WholeTextCommandsAndOptionsAreLeftToTheWholeText) {
              {"halfwidth", "--iso"},
              {"replace", "\\r\\n", "x", "--esc"},
              {"reflow"},
-             {"to-eucjp"},
-             {"extract-url"},
+             {"guess"},
              {"count", "a"},
              {"no-such-command"},
              {"--help"},
@@ -179,7 +187,7 @@ TEST(StreamLines, WritesWhileReading) {
             out.append(bytes);
             return true;
         },
-        [](std::string_view piece) { return std::string(piece); }, 64 * 1024);
+        [](std::string_view piece, bool) { return std::string(piece); }, 64 * 1024);
     EXPECT_EQ(outcome, StreamOutcome::Done);
     EXPECT_EQ(out, text);
     EXPECT_GT(writes, text.size() / (128 * 1024));

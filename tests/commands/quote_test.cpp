@@ -98,6 +98,27 @@ TEST(UnquoteLines, TakesOneLevelFromTheStartOfEachLine) {
     for (const auto& [in, out] : cases) EXPECT_EQ(UnquoteLines(in), out) << in;
 }
 
+// Unquoting copies the text between marked lines in one piece; this takes line after line.
+TEST(UnquoteLines, AgreesWithALineByLineRewrite) {
+    const std::string pieces[] = {">", "> ", "\r\n", "\r", "\n", "a", "\x82\x84", " "};
+    std::mt19937 random(5);
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        while (text.size() < static_cast<std::size_t>(round % 60)) text += pieces[random() % 8];
+        const std::string expected =
+            RewriteLines(text, BlankLineRule{}, [](std::string& out, std::string_view line) {
+                if (line.starts_with("> ")) {
+                    line.remove_prefix(2);
+                } else if (line.starts_with('>')) {
+                    line.remove_prefix(1);
+                }
+                out.append(line);
+                return true;
+            });
+        ASSERT_EQ(UnquoteLines(text), expected) << round;
+    }
+}
+
 TEST(QuoteLines, UnquoteGivesBackEveryLine) {
     const std::string text = "a\r\n b\r\n>c\r\n\x82\xA0\r\n";
     EXPECT_EQ(UnquoteLines(QuoteLines(text, false)), text);
