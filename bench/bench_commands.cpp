@@ -58,6 +58,8 @@ template <typename F>
 Command Sized(F f) {
     return [f](std::string_view text) { return f(text).size(); };
 }
+// Picks the whole-text form of a command that also has one for a text in parts.
+Command Sized(std::string (*f)(std::string_view)) { return Sized<decltype(f)>(f); }
 
 void Register(const std::string& corpusName, const std::string& text) {
     // Inputs that only some commands read: the text as Base64, URL-encoded, EUC-JP, Unicode.
