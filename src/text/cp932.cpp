@@ -1,7 +1,5 @@
 #include "text/cp932.h"
 
-#include <iconv.h>
-
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -20,41 +18,11 @@ constexpr char16_t kInvalidByteBase = 0xF700;
 constexpr char16_t kDuplicateBase = 0xF000;
 constexpr std::uint16_t kNone = 0xFFFF;
 
-// Converts one character with glibc's iconv; empty when it has no conversion.
-class Converter {
-  public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-    ~Converter() {
-        if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    std::string Run(std::string_view in) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) return {};
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        std::string input(in);
-        char* inPtr = input.data();
-        std::size_t inLeft = input.size();
-        std::array<char, 16> buffer{};
-        char* outPtr = buffer.data();
-        std::size_t outLeft = buffer.size();
-        if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) ||
-            inLeft != 0) {
-            return {};
-        }
-        return std::string(buffer.data(), buffer.size() - outLeft);
-    }
-
-  private:
-    iconv_t cd_;
+struct IconvPair {
+    std::uint16_t code;
+    char16_t character;
 };
-
-char16_t FromUtf16Be(const std::string& s) {
-    if (s.size() != 2) return 0;  // code page 932 maps only into the BMP
-    return static_cast<char16_t>((static_cast<unsigned char>(s[0]) << 8) |
-                                 static_cast<unsigned char>(s[1]));
-}
+#include "cp932_iconv_data.inc"
 
 struct Tables {
     std::array<char16_t, 256> single{};                              // 0: no character of its own
@@ -64,38 +32,19 @@ struct Tables {
     std::vector<char16_t> duplicateChars;   // the character that code stands for
 
     Tables() {
-        Converter decoder("UTF-16BE", "CP932");
-        Converter encoder("CP932", "UTF-16BE");
-        for (int b = 0x20; b < 0x100; ++b) {
-            if (b == 0x7F || IsCp932LeadByte(static_cast<unsigned char>(b))) continue;
-            single[b] = FromUtf16Be(decoder.Run(std::string(1, static_cast<char>(b))));
+        for (int b = 0x20; b < 0x100; ++b) single[b] = kIconvSingles[b];
+        for (const IconvPair& e : kIconvEncoded) {
+            // The stand-ins' ranges keep their own codes (set below).
+            if (e.character >= kDuplicateBase && e.character <= kInvalidByteBase + 0xFF) continue;
+            code[e.character] = e.code;
         }
-        for (char16_t u = 1; u < 0xFFFF; ++u) {
-            if (u >= 0xD800 && u <= 0xDFFF) continue;
-            if (u >= kDuplicateBase && u <= kInvalidByteBase + 0xFF) continue;
-            std::string be{static_cast<char>(u >> 8), static_cast<char>(u & 0xFF)};
-            std::string bytes = encoder.Run(be);
-            if (bytes.size() == 1) code[u] = static_cast<unsigned char>(bytes[0]);
-            if (bytes.size() == 2) {
-                code[u] = static_cast<std::uint16_t>((static_cast<unsigned char>(bytes[0]) << 8) |
-                                                     static_cast<unsigned char>(bytes[1]));
-            }
-        }
-        for (int lead = 0x81; lead <= 0xFC; ++lead) {
-            if (!IsCp932LeadByte(static_cast<unsigned char>(lead))) continue;
-            for (int trail = 0x40; trail <= 0xFC; ++trail) {
-                if (trail == 0x7F) continue;
-                std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
-                char16_t u = FromUtf16Be(decoder.Run(bytes));
-                if (u == 0) continue;
-                auto c = static_cast<std::uint16_t>((lead << 8) | trail);
-                if (code[u] == c) {
-                    pair[c] = u;
-                } else {
-                    pair[c] = static_cast<char16_t>(kDuplicateBase + duplicates.size());
-                    duplicates.push_back(c);
-                    duplicateChars.push_back(u);
-                }
+        for (const IconvPair& d : kIconvDecoded) {
+            if (code[d.character] == d.code) {
+                pair[d.code] = d.character;
+            } else {
+                pair[d.code] = static_cast<char16_t>(kDuplicateBase + duplicates.size());
+                duplicates.push_back(d.code);
+                duplicateChars.push_back(d.character);
             }
         }
         // Control bytes and the stand-ins encode to themselves.
