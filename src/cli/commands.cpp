@@ -201,6 +201,15 @@ PieceRunner FromEucJpInPieces(const CommandInput&) {
                                    EucJpToSjis);
 }
 
+// A group of four symbols may be split between two pieces.
+PieceRunner Base64DecodeInPieces(const CommandInput&) {
+    return [decoder = Base64Decoder{}](std::string_view piece, bool last) mutable {
+        std::string out = decoder.Feed(piece);
+        if (last) out += decoder.Finish();
+        return Done(std::move(out));
+    };
+}
+
 // Whether a URL came in an earlier piece decides whether a line without one shows as empty.
 PieceRunner UrlsInPieces(const CommandInput&) {
     return [urlBefore = false](std::string_view piece, bool) mutable {
@@ -328,8 +337,9 @@ const std::array kCommands{
     CommandEntry{"tag-url-encode", "tag-url-encode", 0, {}, WholeText<EncodeTagLinks>, false, true},
     InPieces(PieceEnd::AfterByteTriple,
              {"base64-encode", "base64-encode", 0, {}, WholeText<Base64Encode>, false, true}),
-    InPieces(PieceEnd::AfterBase64Group,
-             {"base64-decode", "base64-decode", 0, {}, WholeText<Base64Decode>, false, true}),
+    InPieces(PieceEnd::Anywhere,
+             {"base64-decode", "base64-decode", 0, {}, WholeText<Base64Decode>, false, true},
+             Base64DecodeInPieces),
     ByLines({"to-eucjp", "to-eucjp", 0, {}, ToEucJp, false, true}, ToEucJpInPieces),
     ByLines({"from-eucjp", "from-eucjp", 0, {}, FromEucJp, false, true}, FromEucJpInPieces),
     CommandEntry{"guess",

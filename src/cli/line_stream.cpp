@@ -4,8 +4,6 @@
 #include <memory>
 #include <string_view>
 
-#include "commands/byte_encodings.h"
-
 namespace tabiro::cli {
 
 StreamOutcome StreamPieces(const Reader& read, const Writer& write, const PieceCommand& command,
@@ -36,10 +34,7 @@ StreamOutcome StreamPieces(const Reader& read, const Writer& write, const PieceC
         if (!ended && end == PieceEnd::AfterByteTriple) {
             cut = used / 3 * 3;
             if (cut == 0) continue;
-        } else if (!ended && end == PieceEnd::AfterBase64Group) {
-            cut = Base64GroupsEnd(unprocessed);
-            if (cut == 0) continue;
-        } else if (!ended) {
+        } else if (!ended && end == PieceEnd::AfterLineBreak) {
             const std::size_t from = before > 0 ? before - 1 : 0;
             const std::size_t lastBreak = unprocessed.substr(from).rfind("\r\n");
             if (lastBreak == std::string_view::npos) continue;

@@ -21,9 +21,9 @@ using PieceCommand = std::function<std::string(std::string_view piece, bool last
 enum class StreamOutcome { Done, ReadFailed, WriteFailed };
 
 // Where a piece may end: just after a CR LF (line commands), after any multiple of three bytes
-// (Base64 encoding, which writes four characters for every three bytes), or after whole groups
-// of four Base64 symbols (decoding).
-enum class PieceEnd { AfterLineBreak, AfterByteTriple, AfterBase64Group };
+// (Base64 encoding, which writes four characters for every three bytes), or anywhere (a
+// command that carries what it has not finished from one piece to the next).
+enum class PieceEnd { AfterLineBreak, AfterByteTriple, Anywhere };
 
 // `pieceSize` is how much is read at a time; a line longer than that is read on until it ends.
 // Output is handed to `write` in blocks of about `pieceSize`.

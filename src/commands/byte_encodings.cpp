@@ -60,56 +60,70 @@ std::string Base64Encode(std::string_view bytes) {
     return out;
 }
 
-std::size_t Base64GroupsEnd(std::string_view text) {
-    std::size_t end = 0;
-    int symbols = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '=' && kSextets[static_cast<unsigned char>(c)] < 0) {
-            if (symbols == 0) end = i + 1;  // between groups: may go with the ones before
-            continue;
+std::string Base64Decoder::Feed(std::string_view text) {
+    std::string out(text.size() / 4 * 3 + 3, '\0');
+    char* o = out.data();
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = p + text.size();
+    while (p != end) {
+        // Four symbols at the start of a group, the usual case, go at once.
+        if (symbols_ == 0 && end - p >= 4) {
+            const int a = kSextets[p[0]], b = kSextets[p[1]], c = kSextets[p[2]],
+                      d = kSextets[p[3]];
+            if ((a | b | c | d) >= 0) {
+                const unsigned v =
+                    (unsigned(a) << 18) | (unsigned(b) << 12) | (unsigned(c) << 6) | unsigned(d);
+                *o++ = static_cast<char>(v >> 16);
+                *o++ = static_cast<char>((v >> 8) & 0xFF);
+                *o++ = static_cast<char>(v & 0xFF);
+                p += 4;
+                continue;
+            }
         }
-        if (++symbols == 4) {
-            symbols = 0;
-            end = i + 1;
+        const unsigned char ch = *p++;
+        const signed char value = kSextets[ch];
+        if (ch == '=') {
+            group_ <<= 6;
+            ++symbols_;
+            ++padding_;
+        } else if (value >= 0) {
+            group_ = (group_ << 6) | static_cast<unsigned>(value);
+            ++symbols_;
+            padding_ = 0;  // a "=" inside a group is a zero sextet, not padding
+        } else {
+            continue;  // line breaks, spaces and any other byte are skipped
         }
+        if (symbols_ == 4) o = Flush(o);
     }
-    return end;
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    return out;
+}
+
+std::string Base64Decoder::Finish() {
+    std::string out(3, '\0');
+    // A short last group counts as padded; one symbol holds no byte.
+    char* o = symbols_ > 1 ? Flush(out.data()) : out.data();
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    symbols_ = padding_ = 0;
+    group_ = 0;
+    return out;
+}
+
+char* Base64Decoder::Flush(char* o) {
+    // Four symbols give three bytes, less one for each closing "=" and for each missing one.
+    const int missing = 4 - symbols_;
+    group_ <<= 6 * missing;
+    const int bytes = std::max(0, 3 - padding_ - missing);
+    for (int k = 0; k < bytes; ++k) *o++ = static_cast<char>((group_ >> (16 - 8 * k)) & 0xFF);
+    group_ = 0;
+    symbols_ = padding_ = 0;
+    return o;
 }
 
 std::string Base64Decode(std::string_view text) {
-    std::string out(text.size() / 4 * 3 + 3, '\0');
-    char* o = out.data();
-    unsigned group = 0;
-    int symbols = 0;  // read into the group, padding included
-    int padding = 0;  // "=" at the group's end
-    auto flush = [&] {
-        // Four symbols give three bytes, less one for each closing "=" and for each missing one.
-        const int missing = 4 - symbols;
-        group <<= 6 * missing;
-        const int bytes = std::max(0, 3 - padding - missing);
-        for (int k = 0; k < bytes; ++k) *o++ = static_cast<char>((group >> (16 - 8 * k)) & 0xFF);
-        group = 0;
-        symbols = padding = 0;
-    };
-    for (char c : text) {
-        const signed char value = kSextets[static_cast<unsigned char>(c)];
-        if (c == '=') {
-            group <<= 6;
-            ++symbols;
-            ++padding;
-        } else if (value >= 0) {
-            group = (group << 6) | static_cast<unsigned>(value);
-            ++symbols;
-            padding = 0;  // a "=" inside a group is a zero sextet, not padding
-        } else {
-            continue;
-        }
-        if (symbols == 4) flush();
-    }
-    if (symbols > 1) flush();  // a short last group counts as padded; one symbol holds no byte
-    out.resize(static_cast<std::size_t>(o - out.data()));
-    return out;
+    Base64Decoder decoder;
+    std::string out = decoder.Feed(text);
+    return out + decoder.Finish();
 }
 
 JapaneseEncoding GuessJapaneseEncoding(std::string_view bytes) {

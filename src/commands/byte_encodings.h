@@ -11,10 +11,20 @@ std::string Base64Encode(std::string_view bytes);
 // Reads the alphabet's characters and "=", skipping anything else (line breaks, spaces); a
 // short last group counts as padded. Zero bytes in the data are kept.
 std::string Base64Decode(std::string_view text);
-// Where a text may be cut so that decoding the two parts gives the decoding of the whole: after
-// its last complete group of four symbols ("=" included) and what follows that is no symbol;
-// 0 when it holds no complete group.
-std::size_t Base64GroupsEnd(std::string_view text);
+
+// The same over a text given in parts cut anywhere: each part gives the bytes of the groups it
+// completes, and the end those of a short last group.
+class Base64Decoder {
+  public:
+    std::string Feed(std::string_view text);
+    std::string Finish();
+
+  private:
+    char* Flush(char* out);
+    unsigned group_ = 0;
+    int symbols_ = 0;  // read into the group, padding included
+    int padding_ = 0;  // "=" at the group's end
+};
 
 enum class JapaneseEncoding { Undecided = 0, EucJp = 1, ShiftJis = 2, Jis = 4, Utf8 = 5 };
 JapaneseEncoding GuessJapaneseEncoding(std::string_view bytes);

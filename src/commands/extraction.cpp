@@ -1,7 +1,10 @@
 #include "commands/extraction.h"
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
+#include "text/byte_scan.h"
 #include "text/lines.h"
 #include "text/sjis.h"
 #include "text/sjis_chars.h"
@@ -45,22 +48,42 @@ std::size_t LeadingRunLength(std::string_view after, Accept&& accept) {
     return n;
 }
 
+// The entries of one line, appended to `result`.
+void AppendAddressesOfLine(std::string_view rawLine, std::string& result) {
+    const std::string lineText = ReplaceAllText(rawLine, kFullWidthAt, "@");
+    std::string_view line = lineText;
+    while (SjisPos(line, "@", 0) != 0) {
+        const std::string_view before = CutToken("@", line);
+        const std::string_view local = TrailingRun(before, IsAddressChar);
+        const std::size_t domainLength = LeadingRunLength(line, IsAddressChar);
+        result.append(local).append("@").append(line.substr(0, domainLength)).append(";");
+        line.remove_prefix(domainLength);
+    }
+}
+
 }  // namespace
 
+// Only the lines that hold an at sign's bytes are read: the others give nothing.
 std::string ExtractMailAddresses(std::string_view text) {
+    static constexpr std::array<BytePair, 1> kFullWidthAtBytes{{{'\x81', '\x97'}}};
     std::string result;
-    LineWalk walk(text);
-    std::string_view rawLine;
-    while (walk.Next(rawLine)) {
-        const std::string lineText = ReplaceAllText(rawLine, kFullWidthAt, "@");
-        std::string_view line = lineText;
-        while (SjisPos(line, "@", 0) != 0) {
-            const std::string_view before = CutToken("@", line);
-            const std::string_view local = TrailingRun(before, IsAddressChar);
-            const std::size_t domainLength = LeadingRunLength(line, IsAddressChar);
-            result.append(local).append("@").append(line.substr(0, domainLength)).append(";");
-            line.remove_prefix(domainLength);
-        }
+    std::size_t halfWidth = text.find('@');
+    std::size_t fullWidth = FindBytePair(text, 0, kFullWidthAtBytes);
+    std::size_t from = 0;  // the start of the lines not yet read
+    while (true) {
+        if (halfWidth < from) halfWidth = text.find('@', from);
+        if (fullWidth < from) fullWidth = FindBytePair(text, from, kFullWidthAtBytes);
+        const std::size_t at = std::min(halfWidth, fullWidth);
+        if (at == std::string_view::npos) break;
+        // Neither byte of an at sign is a CR or an LF, so the CR LF before it ends its line.
+        const std::size_t breakBefore =
+            at == 0 ? std::string_view::npos : text.rfind(kCrLf, at - 1);
+        const std::size_t start = breakBefore == std::string_view::npos ? 0 : breakBefore + 2;
+        const std::size_t breakAfter = text.find(kCrLf, at);
+        const std::size_t end = breakAfter == std::string_view::npos ? text.size() : breakAfter;
+        AppendAddressesOfLine(text.substr(start, end - start), result);
+        if (breakAfter == std::string_view::npos) break;
+        from = breakAfter + 2;
     }
     return result;
 }

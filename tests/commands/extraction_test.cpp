@@ -2,12 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "text/cp932.h"
+#include "text/lines.h"
 
 namespace tabiro {
 namespace {
 
 std::string Sjis(std::string_view utf8) { return SjisFromUtf8(utf8); }
+
+// Only the lines holding an at sign's bytes are read; each line alone must give the same.
+TEST(ExtractMailAddresses, AgreesWithEachLineAlone) {
+    const std::string pieces[] = {"@", "\x81\x97", "\x81", "\x97", "\x83\x40", "a",
+                                  ".", "\r\n",     "\r",   "\n",   " "};
+    std::mt19937 random(9);
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        while (text.size() < static_cast<std::size_t>(round % 50)) text += pieces[random() % 11];
+        std::string expected;
+        LineWalk walk(text);
+        for (std::string_view line; walk.Next(line);) expected += ExtractMailAddresses(line);
+        ASSERT_EQ(ExtractMailAddresses(text), expected) << round;
+    }
+}
 
 TEST(ExtractMailAddresses, ListsEveryAtSignOnOneLine) {
     const std::pair<std::string, std::string> cases[] = {
