@@ -24,10 +24,45 @@ void CharacterStarts(std::string_view text, std::vector<std::size_t>& starts) {
     for (std::size_t i = 0; i < text.size(); i += Cp932CharLength(text, i)) starts.push_back(i);
 }
 
+// DeleteLinesContaining with blank lines kept and the case of letters minded, the usual case:
+// the word is searched in the whole text and the lines between two that hold it are copied in
+// one piece.
+std::string DeleteLinesHoldingExactWord(std::string_view text, std::string_view word) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    std::size_t copied = 0;  // the text before this is in `out`
+    std::size_t cand = text.find(word);
+    while (cand != std::string_view::npos) {
+        // Only a match inside a line counts: one that begins in the LF of a CR LF (the search
+        // for the line's end then finds that CR LF, before the match) or runs into one does not.
+        const std::size_t lineEnd = text.find(kCrLf, cand == 0 ? 0 : cand - 1);
+        const bool inLine = lineEnd == std::string_view::npos || cand + word.size() <= lineEnd;
+        if (!inLine || !BeginsSearchCharacter(text, cand)) {
+            cand = text.find(word, cand + 1);
+            continue;
+        }
+        const std::size_t breakBefore =
+            cand == 0 ? std::string_view::npos : text.rfind(kCrLf, cand - 1);
+        const std::size_t lineStart = breakBefore == std::string_view::npos ? 0 : breakBefore + 2;
+        out.append(text.substr(copied, lineStart - copied));
+        if (lineEnd == std::string_view::npos) {
+            copied = text.size();
+            break;
+        }
+        copied = lineEnd + 2;
+        cand = text.find(word, copied);
+    }
+    out.append(text.substr(copied));
+    // Like every line command, the last line kept ends in CR LF.
+    if (!out.empty() && !out.ends_with(kCrLf)) out.append(kCrLf);
+    return out;
+}
+
 }  // namespace
 
 std::string DeleteLinesContaining(std::string_view text, std::string_view word, bool ignoreCase,
                                   bool keepBlank) {
+    if (!ignoreCase && keepBlank && !word.empty()) return DeleteLinesHoldingExactWord(text, word);
     return RewriteLines(text, BlankLineRule::KeptWhen(keepBlank),
                         [&](std::string& out, std::string_view line) {
                             if (Holds(line, word, ignoreCase)) return false;

@@ -1,7 +1,5 @@
 #include "text/byte_scan.h"
 
-#include "text/sjis.h"
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -39,15 +37,6 @@ std::size_t FindBytePair(std::string_view text, std::size_t from, std::span<cons
         }
     }
     return std::string_view::npos;
-}
-
-bool BeginsSearchCharacter(std::string_view text, std::size_t pos) {
-    std::size_t run = 0;
-    while (run < pos && IsSearchLeadByte(static_cast<unsigned char>(text[pos - 1 - run]))) ++run;
-    // An odd run leaves the byte before `pos` as a lead, which takes `pos` as its second byte
-    // when it can be one.
-    return run % 2 == 0 || pos >= text.size() ||
-           !IsCp932TrailByte(static_cast<unsigned char>(text[pos]));
 }
 
 }  // namespace tabiro

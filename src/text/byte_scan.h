@@ -12,12 +12,7 @@ namespace tabiro {
 using BytePair = std::array<char, 2>;
 
 // The first position at or after `from` where two bytes equal to one of `pairs` (at most four)
-// begin; npos if none. Character boundaries are the caller's to check.
+// begin; npos if none. Character boundaries are the caller's to check (BeginsSearchCharacter).
 std::size_t FindBytePair(std::string_view text, std::size_t from, std::span<const BytePair> pairs);
-
-// Whether `pos` begins a character under the search primitives' double-byte test, judged
-// backwards: a byte outside their lead range always ends a character, so only the run of lead
-// bytes just before `pos` matters (they pair up from its start).
-bool BeginsSearchCharacter(std::string_view text, std::size_t pos);
 
 }  // namespace tabiro

@@ -111,14 +111,20 @@ bool StartsSearchDoubleByte(std::string_view text, std::size_t i) {
     return IsSearchLeadByte(At(text, i)) && IsCp932TrailByte(next);
 }
 
+bool BeginsSearchCharacter(std::string_view text, std::size_t pos) {
+    std::size_t run = 0;
+    while (run < pos && IsSearchLeadByte(At(text, pos - 1 - run))) ++run;
+    // An odd run leaves the byte before `pos` as a lead, which takes `pos` as its second byte
+    // when it can be one.
+    return run % 2 == 0 || pos >= text.size() || !IsCp932TrailByte(At(text, pos));
+}
+
 std::size_t SjisPos(std::string_view text, std::string_view pattern, std::size_t skip) {
     if (pattern.empty() || text.empty()) return 0;
     std::size_t found = 0;
-    std::size_t walk = 0;  // the next character start not yet passed
     for (std::size_t cand = text.find(pattern); cand != std::string_view::npos;
          cand = text.find(pattern, cand + 1)) {
-        while (walk < cand) walk += SearchWidth(text, walk);
-        if (walk != cand) continue;  // a second byte
+        if (!BeginsSearchCharacter(text, cand)) continue;  // a second byte
         if (++found > skip) return cand + 1;
     }
     return 0;

@@ -18,6 +18,10 @@ bool StartsSearchDoubleByte(std::string_view text, std::size_t i);
 constexpr bool IsSearchLeadByte(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF);
 }
+// Whether `pos` begins a character under that test, judged backwards: a byte outside the lead
+// range always ends a character, so only the run of lead bytes just before `pos` matters (they
+// pair up from its start).
+bool BeginsSearchCharacter(std::string_view text, std::size_t pos);
 
 // The code page's lead bytes (0x81-0x9F, 0xE0-0xFC), used by the replace primitives.
 constexpr bool IsCp932LeadByte(unsigned char b) {

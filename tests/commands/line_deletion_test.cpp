@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "text/lines.h"
+#include "text/sjis.h"
+
 namespace tabiro {
 namespace {
 
@@ -11,6 +16,33 @@ TEST(DeleteLinesContaining, DropsLinesWithTheWord) {
     EXPECT_EQ(DeleteLinesContaining("abc\r\nx", "ABC", true, true), "x\r\n");
     EXPECT_EQ(DeleteLinesContaining("abc\r\nx", "ABC", false, true), "abc\r\nx\r\n");
     EXPECT_EQ(DeleteLinesContaining("a\tb\r\nc", "\t", false, true), "c\r\n");
+}
+
+// The usual case searches the whole text and copies the lines between matches in one piece;
+// this reads line after line, on texts where matches start at second bytes and touch line ends.
+TEST(DeleteLinesContaining, AgreesWithALineByLineReading) {
+    const std::string pieces[] = {"ab", "a", "b", "\x82", "\x82\xa0", "\r\n", "\r", "\n", " "};
+    const std::string words[] = {"ab",
+                                 "b\r",
+                                 "\nab",
+                                 "\x82\xa0",
+                                 "\xa0"
+                                 "a",
+                                 "b",
+                                 "\r\n"};
+    std::mt19937 random(13);
+    for (int round = 0; round < 600; ++round) {
+        std::string text;
+        while (text.size() < static_cast<std::size_t>(round % 40)) text += pieces[random() % 9];
+        const std::string& word = words[random() % 7];
+        const std::string expected =
+            RewriteLines(text, BlankLineRule{}, [&](std::string& out, std::string_view line) {
+                if (SjisPos(line, word, 0) != 0) return false;
+                out.append(line);
+                return true;
+            });
+        ASSERT_EQ(DeleteLinesContaining(text, word, false, true), expected) << round;
+    }
 }
 
 TEST(CutBeforeAndAfterWord, KeepOrDropTheWord) {
