@@ -61,6 +61,25 @@ void AppendAddressesOfLine(std::string_view rawLine, std::string& result) {
     }
 }
 
+// The URLs of a line that holds "://", appended to `result`, each after a line break but the
+// first.
+void AppendUrlsOfLine(std::string_view line, std::string& result, bool& found) {
+    while (true) {
+        const std::string_view before = CutToken("://", line);
+        std::string_view scheme = TrailingRun(before, IsSchemeChar);
+        const std::size_t restLength = LeadingRunLength(line, IsUrlChar);
+        std::string entry = std::string(scheme == "ttp" ? "http" : scheme) + "://";
+        entry.append(line.substr(0, restLength));
+        result.append(ReplaceAllText(entry, "/%3f", "/?"));
+        found = true;
+        // A URL that runs to the end of its line leaves the line as it was, so a further
+        // "://" inside it is found again.
+        if (restLength < line.size()) line.remove_prefix(restLength);
+        if (SjisPos(line, "://", 0) == 0) break;
+        result.append(kCrLf);
+    }
+}
+
 }  // namespace
 
 // Only the lines that hold an at sign's bytes are read: the others give nothing.
@@ -94,26 +113,31 @@ std::string ExtractUrls(std::string_view text) {
 }
 
 std::string ExtractUrls(std::string_view text, bool& found) {
+    static constexpr BytePair kCrLfPair{'\r', '\n'};
     std::string result;
-    LineWalk walk(text);
-    std::string_view line;
-    while (walk.Next(line)) {
-        if (found) result.append(kCrLf);
-        if (SjisPos(line, "://", 0) == 0) continue;
-        while (true) {
-            const std::string_view before = CutToken("://", line);
-            std::string_view scheme = TrailingRun(before, IsSchemeChar);
-            const std::size_t restLength = LeadingRunLength(line, IsUrlChar);
-            std::string entry = std::string(scheme == "ttp" ? "http" : scheme) + "://";
-            entry.append(line.substr(0, restLength));
-            result.append(ReplaceAllText(entry, "/%3f", "/?"));
-            found = true;
-            // A URL that runs to the end of its line leaves the line as it was, so a further
-            // "://" inside it is found again.
-            if (restLength < line.size()) line.remove_prefix(restLength);
-            if (SjisPos(line, "://", 0) == 0) break;
-            result.append(kCrLf);
+    // Once a URL has come, every line gives a line break first; only the lines that hold "://"
+    // are read, the others just counted.
+    const auto lineBreaks = [&](std::size_t lines) {
+        if (found) {
+            for (std::size_t n = 0; n < lines; ++n) result.append(kCrLf);
         }
+    };
+    std::size_t from = 0;  // the start of the lines not yet read
+    while (from < text.size()) {
+        const std::string_view rest = text.substr(from);
+        // No byte of "://" is a second byte, so any match begins a character.
+        const std::size_t mark = rest.find("://");
+        if (mark == std::string_view::npos) {
+            lineBreaks(CountBytePair(rest, kCrLfPair) + (rest.ends_with(kCrLf) ? 0 : 1));
+            break;
+        }
+        const std::size_t breakBefore = rest.rfind(kCrLf, mark);
+        const std::size_t lineStart = breakBefore == std::string_view::npos ? 0 : breakBefore + 2;
+        lineBreaks(CountBytePair(rest.substr(0, lineStart), kCrLfPair));
+        const std::size_t lineEnd = std::min(rest.find(kCrLf, mark), rest.size());
+        lineBreaks(1);
+        AppendUrlsOfLine(rest.substr(lineStart, lineEnd - lineStart), result, found);
+        from += lineEnd + 2;
     }
     return result;
 }

@@ -39,4 +39,25 @@ std::size_t FindBytePair(std::string_view text, std::size_t from, std::span<cons
     return std::string_view::npos;
 }
 
+std::size_t CountBytePair(std::string_view text, BytePair pair) {
+    std::size_t count = 0;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(pair[0]);
+    const __m128i second = _mm_set1_epi8(pair[1]);
+    for (; i + 17 <= text.size(); i += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 1));
+        const __m128i hit =
+            _mm_and_si128(_mm_cmpeq_epi8(here, first), _mm_cmpeq_epi8(next, second));
+        count += static_cast<std::size_t>(
+            __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(hit))));
+    }
+#endif
+    for (; i + 1 < text.size(); ++i) {
+        if (text[i] == pair[0] && text[i + 1] == pair[1]) ++count;
+    }
+    return count;
+}
+
 }  // namespace tabiro

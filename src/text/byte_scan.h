@@ -15,4 +15,7 @@ using BytePair = std::array<char, 2>;
 // begin; npos if none. Character boundaries are the caller's to check (BeginsSearchCharacter).
 std::size_t FindBytePair(std::string_view text, std::size_t from, std::span<const BytePair> pairs);
 
+// How many times two bytes equal to `pair` stand in `text` (overlapping ones each count).
+std::size_t CountBytePair(std::string_view text, BytePair pair);
+
 }  // namespace tabiro

@@ -27,6 +27,25 @@ TEST(ExtractMailAddresses, AgreesWithEachLineAlone) {
     }
 }
 
+// Only the lines holding "://" are read, the others counted: each line alone, with whether a
+// URL came before carried along, must give the same.
+TEST(ExtractUrls, AgreesWithEachLineAlone) {
+    const std::string pieces[] = {"://",  "http",     "ttp", ":/", "a", "\x82\xa0",
+                                  "\r\n", "\r\n\r\n", "\r",  "\n", " "};
+    std::mt19937 random(21);
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        while (text.size() < static_cast<std::size_t>(round % 60)) text += pieces[random() % 11];
+        std::string expected;
+        bool urlBefore = false;
+        LineWalk walk(text);
+        for (std::string_view line; walk.Next(line);) {
+            expected += ExtractUrls(std::string(line) + "\r\n", urlBefore);  // a blank line too
+        }
+        ASSERT_EQ(ExtractUrls(text), expected) << round;
+    }
+}
+
 TEST(ExtractMailAddresses, ListsEveryAtSignOnOneLine) {
     const std::pair<std::string, std::string> cases[] = {
         {"", ""},

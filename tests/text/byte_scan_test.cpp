@@ -34,7 +34,7 @@ TEST(BeginsSearchCharacter, AgreesWithTheWalkFromTheStart) {
     }
 }
 
-TEST(FindBytePair, FindsEachPlaceInOrderAcrossBlockEdges) {
+TEST(FindBytePair, FindsAndCountsEachPlaceAcrossBlockEdges) {
     const std::array<BytePair, 3> pairs{{{'\x82', '\xa8'}, {'\x97', 'l'}, {'\r', '\n'}}};
     std::mt19937 random(11);
     for (int round = 0; round < 200; ++round) {
@@ -53,6 +53,13 @@ TEST(FindBytePair, FindsEachPlaceInOrderAcrossBlockEdges) {
         ASSERT_EQ(found, expected) << round;
     }
     EXPECT_EQ(FindBytePair("", 0, pairs), std::string_view::npos);
+    for (int round = 0; round < 200; ++round) {
+        const std::string text = RandomText(random, round % 70);
+        std::size_t expected = 0;
+        for (std::size_t i = 0; i + 1 < text.size(); ++i)
+            expected += text.compare(i, 2, "\r\n") == 0;
+        ASSERT_EQ(CountBytePair(text, {'\r', '\n'}), expected) << round;
+    }
     EXPECT_EQ(FindBytePair("\x82", 0, pairs), std::string_view::npos);
     EXPECT_EQ(FindBytePair(std::string(31, 'a') + "\r\n", 5, pairs), 31u);
 }
