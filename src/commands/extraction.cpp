@@ -61,6 +61,16 @@ void AppendAddressesOfLine(std::string_view rawLine, std::string& result) {
     }
 }
 
+// Where "://" first stands. No byte of it is a second byte, so any match begins a character.
+std::size_t FindUrlMark(std::string_view text) {
+    static constexpr std::array<BytePair, 1> kColonSlash{{{':', '/'}}};
+    for (std::size_t at = FindBytePair(text, 0, kColonSlash); at != std::string_view::npos;
+         at = FindBytePair(text, at + 1, kColonSlash)) {
+        if (text.substr(at + 2).starts_with('/')) return at;
+    }
+    return std::string_view::npos;
+}
+
 // The URLs of a line that holds "://", appended to `result`, each after a line break but the
 // first.
 void AppendUrlsOfLine(std::string_view line, std::string& result, bool& found) {
@@ -68,9 +78,14 @@ void AppendUrlsOfLine(std::string_view line, std::string& result, bool& found) {
         const std::string_view before = CutToken("://", line);
         std::string_view scheme = TrailingRun(before, IsSchemeChar);
         const std::size_t restLength = LeadingRunLength(line, IsUrlChar);
-        std::string entry = std::string(scheme == "ttp" ? "http" : scheme) + "://";
-        entry.append(line.substr(0, restLength));
-        result.append(ReplaceAllText(entry, "/%3f", "/?"));
+        const std::size_t entryStart = result.size();
+        result.append(scheme == "ttp" ? "http" : scheme).append("://");
+        result.append(line.substr(0, restLength));
+        if (result.find("/%3f", entryStart) != std::string::npos) {
+            const std::string mended =
+                ReplaceAllText(std::string_view(result).substr(entryStart), "/%3f", "/?");
+            result.replace(entryStart, std::string::npos, mended);
+        }
         found = true;
         // A URL that runs to the end of its line leaves the line as it was, so a further
         // "://" inside it is found again.
@@ -95,9 +110,7 @@ std::string ExtractMailAddresses(std::string_view text) {
         const std::size_t at = std::min(halfWidth, fullWidth);
         if (at == std::string_view::npos) break;
         // Neither byte of an at sign is a CR or an LF, so the CR LF before it ends its line.
-        const std::size_t breakBefore =
-            at == 0 ? std::string_view::npos : text.rfind(kCrLf, at - 1);
-        const std::size_t start = breakBefore == std::string_view::npos ? 0 : breakBefore + 2;
+        const std::size_t start = LineStartBefore(text, at);
         const std::size_t breakAfter = text.find(kCrLf, at);
         const std::size_t end = breakAfter == std::string_view::npos ? text.size() : breakAfter;
         AppendAddressesOfLine(text.substr(start, end - start), result);
@@ -125,14 +138,12 @@ std::string ExtractUrls(std::string_view text, bool& found) {
     std::size_t from = 0;  // the start of the lines not yet read
     while (from < text.size()) {
         const std::string_view rest = text.substr(from);
-        // No byte of "://" is a second byte, so any match begins a character.
-        const std::size_t mark = rest.find("://");
+        const std::size_t mark = FindUrlMark(rest);
         if (mark == std::string_view::npos) {
             lineBreaks(CountBytePair(rest, kCrLfPair) + (rest.ends_with(kCrLf) ? 0 : 1));
             break;
         }
-        const std::size_t breakBefore = rest.rfind(kCrLf, mark);
-        const std::size_t lineStart = breakBefore == std::string_view::npos ? 0 : breakBefore + 2;
+        const std::size_t lineStart = LineStartBefore(rest, mark);
         lineBreaks(CountBytePair(rest.substr(0, lineStart), kCrLfPair));
         const std::size_t lineEnd = std::min(rest.find(kCrLf, mark), rest.size());
         lineBreaks(1);

@@ -41,9 +41,7 @@ std::string DeleteLinesHoldingExactWord(std::string_view text, std::string_view 
             cand = text.find(word, cand + 1);
             continue;
         }
-        const std::size_t breakBefore =
-            cand == 0 ? std::string_view::npos : text.rfind(kCrLf, cand - 1);
-        const std::size_t lineStart = breakBefore == std::string_view::npos ? 0 : breakBefore + 2;
+        const std::size_t lineStart = LineStartBefore(text, cand);
         out.append(text.substr(copied, lineStart - copied));
         if (lineEnd == std::string_view::npos) {
             copied = text.size();

@@ -405,8 +405,7 @@ std::string MaskPersonalData(std::string_view text) {
     out.reserve(text.size());
     std::size_t copied = 0;
     for (std::size_t hit = index.FindItem(text, 0); hit != std::string_view::npos;) {
-        const std::size_t lineBreak = text.rfind(kCrLf, hit);
-        const std::size_t lineStart = lineBreak == std::string_view::npos ? 0 : lineBreak + 2;
+        const std::size_t lineStart = LineStartBefore(text, hit);
         std::size_t lineEnd = text.find(kCrLf, hit);
         if (lineEnd == std::string_view::npos) lineEnd = text.size();
         out.append(text.substr(copied, lineStart - copied));

@@ -50,8 +50,11 @@ std::size_t CountBytePair(std::string_view text, BytePair pair) {
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 1));
         const __m128i hit =
             _mm_and_si128(_mm_cmpeq_epi8(here, first), _mm_cmpeq_epi8(next, second));
-        count += static_cast<std::size_t>(
-            __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(hit))));
+        // Hits are few in a block: clearing them one by one beats a population count, which
+        // the baseline instruction set lacks.
+        for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(hit)); mask != 0; ++count) {
+            mask &= mask - 1;
+        }
     }
 #endif
     for (; i + 1 < text.size(); ++i) {

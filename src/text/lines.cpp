@@ -1,6 +1,20 @@
 #include "text/lines.h"
 
+#include <cstring>
+
 namespace tabiro {
+
+std::size_t LineStartBefore(std::string_view text, std::size_t pos) {
+    while (pos > 1) {
+        const void* found = memrchr(text.data(), '\n', pos);
+        if (found == nullptr) return 0;
+        const auto lineFeed =
+            static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+        if (lineFeed > 0 && text[lineFeed - 1] == '\r') return lineFeed + 1;
+        pos = lineFeed;  // a lone LF is inside a line
+    }
+    return 0;
+}
 
 std::string ToCrLf(std::string_view text) {
     std::string out;

@@ -85,6 +85,11 @@ std::string RewriteLines(std::string_view text, BlankLineRule blank, Rewrite&& r
     return out;
 }
 
+// The start of the line that holds `pos`: just after the last CR LF that ends before it, or 0.
+// Searched backwards a line feed at a time, for the commands that find what they look for in
+// the whole text first.
+std::size_t LineStartBefore(std::string_view text, std::size_t pos);
+
 // Lone CR and lone LF become CR LF; CR LF stays.
 std::string ToCrLf(std::string_view text);
 

@@ -37,5 +37,18 @@ TEST(RewriteLines, AppliesTheBlankLineRule) {
     EXPECT_EQ(RewriteLines("a\r\ndrop\r\nb", BlankLineRule{}, upper), "a\r\nb\r\n");
 }
 
+TEST(LineStartBefore, FindsTheLastCrLfBeforeThePlace) {
+    const struct {
+        std::string text;
+        std::size_t pos;
+        std::size_t start;
+    } cases[] = {
+        {"abc", 0, 0},        {"abc", 2, 0},        {"a\r\nb", 3, 3},
+        {"\r\nb", 2, 2},      {"a\nb", 2, 0},       {"a\r\nb\nc", 5, 3},
+        {"a\r\n\r\nb", 5, 5}, {"a\r\rb\r\n", 4, 0}, {"a\r\nbc\r\n", 5, 3},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LineStartBefore(c.text, c.pos), c.start) << c.text;
+}
+
 }  // namespace
 }  // namespace tabiro
