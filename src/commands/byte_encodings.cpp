@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace tabiro {
 namespace {
@@ -16,6 +17,14 @@ constexpr std::array<signed char, 256> kSextets = [] {
     for (std::size_t i = 0; i < kAlphabet.size(); ++i) {
         table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<signed char>(i);
     }
+    return table;
+}();
+
+// The two symbols of every twelve bits: three bytes take two lookups instead of four.
+constexpr std::array<std::array<char, 2>, 4096> kSymbolPairs = [] {
+    std::array<std::array<char, 2>, 4096> table{};
+    for (std::size_t v = 0; v < table.size(); ++v)
+        table[v] = {kAlphabet[v >> 6], kAlphabet[v & 0x3F]};
     return table;
 }();
 
@@ -43,10 +52,9 @@ std::string Base64Encode(std::string_view bytes) {
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
         const unsigned v = (Byte(bytes, i) << 16) | (Byte(bytes, i + 1) << 8) | Byte(bytes, i + 2);
-        *o++ = kAlphabet[v >> 18];
-        *o++ = kAlphabet[(v >> 12) & 0x3F];
-        *o++ = kAlphabet[(v >> 6) & 0x3F];
-        *o++ = kAlphabet[v & 0x3F];
+        std::memcpy(o, kSymbolPairs[v >> 12].data(), 2);
+        std::memcpy(o + 2, kSymbolPairs[v & 0xFFF].data(), 2);
+        o += 4;
     }
     out.resize(static_cast<std::size_t>(o - out.data()));
     const std::size_t left = bytes.size() - i;
