@@ -57,6 +57,9 @@ compare() {
 }
 compare quote "$corpus" -- sed 's/^/> /'
 compare unquote "$corpus" -- cat
+# A plain read-and-write copy, the floor of any filter that reads its input (cat copies inside
+# the kernel without reading it).
+compare unquote "$corpus" -- dd bs=64k status=none
 compare prefix "$corpus" '・' -- sed 's/^/・/'
 compare delete-lines "$corpus" http -- grep -v http
 compare halfwidth "$corpus" -- nkf -S -s -x -m0 -Z1 -Z4
