@@ -61,11 +61,14 @@ void AppendAddressesOfLine(std::string_view rawLine, std::string& result) {
     }
 }
 
-// Where "://" first stands. No byte of it is a second byte, so any match begins a character.
-std::size_t FindUrlMark(std::string_view text) {
-    static constexpr std::array<BytePair, 1> kColonSlash{{{':', '/'}}};
-    for (std::size_t at = FindBytePair(text, 0, kColonSlash); at != std::string_view::npos;
-         at = FindBytePair(text, at + 1, kColonSlash)) {
+// Where "://" first stands in `text`, with the CR LFs before it added to `lineBreaks`. No byte
+// of "://" is a second byte, so any match begins a character.
+std::size_t FindUrlMark(std::string_view text, std::size_t& lineBreaks) {
+    static constexpr BytePair kColonSlash{':', '/'};
+    static constexpr BytePair kCrLfPair{'\r', '\n'};
+    for (std::size_t at = FindBytePairCounting(text, 0, kColonSlash, kCrLfPair, lineBreaks);
+         at != std::string_view::npos;
+         at = FindBytePairCounting(text, at + 1, kColonSlash, kCrLfPair, lineBreaks)) {
         if (text.substr(at + 2).starts_with('/')) return at;
     }
     return std::string_view::npos;
@@ -126,7 +129,6 @@ std::string ExtractUrls(std::string_view text) {
 }
 
 std::string ExtractUrls(std::string_view text, bool& found) {
-    static constexpr BytePair kCrLfPair{'\r', '\n'};
     std::string result;
     // Once a URL has come, every line gives a line break first; only the lines that hold "://"
     // are read, the others just counted.
@@ -138,13 +140,14 @@ std::string ExtractUrls(std::string_view text, bool& found) {
     std::size_t from = 0;  // the start of the lines not yet read
     while (from < text.size()) {
         const std::string_view rest = text.substr(from);
-        const std::size_t mark = FindUrlMark(rest);
+        std::size_t linesBefore = 0;
+        const std::size_t mark = FindUrlMark(rest, linesBefore);
         if (mark == std::string_view::npos) {
-            lineBreaks(CountBytePair(rest, kCrLfPair) + (rest.ends_with(kCrLf) ? 0 : 1));
+            lineBreaks(linesBefore + (rest.ends_with(kCrLf) ? 0 : 1));
             break;
         }
+        lineBreaks(linesBefore);
         const std::size_t lineStart = LineStartBefore(rest, mark);
-        lineBreaks(CountBytePair(rest.substr(0, lineStart), kCrLfPair));
         const std::size_t lineEnd = std::min(rest.find(kCrLf, mark), rest.size());
         lineBreaks(1);
         AppendUrlsOfLine(rest.substr(lineStart, lineEnd - lineStart), result, found);

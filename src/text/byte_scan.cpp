@@ -39,28 +39,46 @@ std::size_t FindBytePair(std::string_view text, std::size_t from, std::span<cons
     return std::string_view::npos;
 }
 
-std::size_t CountBytePair(std::string_view text, BytePair pair) {
-    std::size_t count = 0;
-    std::size_t i = 0;
+namespace {
+
+std::size_t Bits(unsigned mask) {
+    // Hits are few in a block: clearing them one by one beats a population count, which the
+    // baseline instruction set lacks.
+    std::size_t n = 0;
+    for (; mask != 0; ++n) mask &= mask - 1;
+    return n;
+}
+
+}  // namespace
+
+std::size_t FindBytePairCounting(std::string_view text, std::size_t from, BytePair wanted,
+                                 BytePair counted, std::size_t& count) {
+    std::size_t i = from;
 #if defined(__SSE2__)
-    const __m128i first = _mm_set1_epi8(pair[0]);
-    const __m128i second = _mm_set1_epi8(pair[1]);
+    const __m128i wantedFirst = _mm_set1_epi8(wanted[0]);
+    const __m128i wantedSecond = _mm_set1_epi8(wanted[1]);
+    const __m128i countedFirst = _mm_set1_epi8(counted[0]);
+    const __m128i countedSecond = _mm_set1_epi8(counted[1]);
     for (; i + 17 <= text.size(); i += 16) {
         const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 1));
-        const __m128i hit =
-            _mm_and_si128(_mm_cmpeq_epi8(here, first), _mm_cmpeq_epi8(next, second));
-        // Hits are few in a block: clearing them one by one beats a population count, which
-        // the baseline instruction set lacks.
-        for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(hit)); mask != 0; ++count) {
-            mask &= mask - 1;
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(here, wantedFirst), _mm_cmpeq_epi8(next, wantedSecond))));
+        auto passed = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
+            _mm_cmpeq_epi8(here, countedFirst), _mm_cmpeq_epi8(next, countedSecond))));
+        if (found != 0) {
+            const unsigned at = static_cast<unsigned>(__builtin_ctz(found));
+            count += Bits(passed & ((1u << at) - 1));
+            return i + at;
         }
+        count += Bits(passed);
     }
 #endif
     for (; i + 1 < text.size(); ++i) {
-        if (text[i] == pair[0] && text[i + 1] == pair[1]) ++count;
+        if (text[i] == wanted[0] && text[i + 1] == wanted[1]) return i;
+        if (text[i] == counted[0] && text[i + 1] == counted[1]) ++count;
     }
-    return count;
+    return std::string_view::npos;
 }
 
 }  // namespace tabiro

@@ -15,7 +15,9 @@ using BytePair = std::array<char, 2>;
 // begin; npos if none. Character boundaries are the caller's to check (BeginsSearchCharacter).
 std::size_t FindBytePair(std::string_view text, std::size_t from, std::span<const BytePair> pairs);
 
-// How many times two bytes equal to `pair` stand in `text` (overlapping ones each count).
-std::size_t CountBytePair(std::string_view text, BytePair pair);
+// FindBytePair for one pair that also adds to `count` how often `counted` begins between `from`
+// and the place found (or the end): one pass where a search and a count go together.
+std::size_t FindBytePairCounting(std::string_view text, std::size_t from, BytePair wanted,
+                                 BytePair counted, std::size_t& count);
 
 }  // namespace tabiro

@@ -53,12 +53,25 @@ TEST(FindBytePair, FindsAndCountsEachPlaceAcrossBlockEdges) {
         ASSERT_EQ(found, expected) << round;
     }
     EXPECT_EQ(FindBytePair("", 0, pairs), std::string_view::npos);
+    // The search for ":/" that counts the CR LFs on its way.
     for (int round = 0; round < 200; ++round) {
-        const std::string text = RandomText(random, round % 70);
+        const std::string text = RandomText(random, round % 70) + ":/" + RandomText(random, 20);
+        std::size_t found = std::string_view::npos;
         std::size_t expected = 0;
-        for (std::size_t i = 0; i + 1 < text.size(); ++i)
-            expected += text.compare(i, 2, "\r\n") == 0;
-        ASSERT_EQ(CountBytePair(text, {'\r', '\n'}), expected) << round;
+        for (std::size_t i = 0; i + 1 < text.size() && found == std::string_view::npos; ++i) {
+            if (text.compare(i, 2, ":/") == 0)
+                found = i;
+            else if (text.compare(i, 2, "\r\n") == 0)
+                ++expected;
+        }
+        std::size_t count = 0;
+        ASSERT_EQ(FindBytePairCounting(text, 0, {':', '/'}, {'\r', '\n'}, count), found) << round;
+        ASSERT_EQ(count, expected) << round;
+        count = 0;  // without the pair: every CR LF to the end
+        ASSERT_EQ(FindBytePairCounting(std::string_view(text).substr(0, found), 0, {':', '/'},
+                                       {'\r', '\n'}, count),
+                  std::string_view::npos);
+        ASSERT_EQ(count, expected) << round;
     }
     EXPECT_EQ(FindBytePair("\x82", 0, pairs), std::string_view::npos);
     EXPECT_EQ(FindBytePair(std::string(31, 'a') + "\r\n", 5, pairs), 31u);
