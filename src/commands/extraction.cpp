@@ -7,7 +7,6 @@
 #include "text/byte_scan.h"
 #include "text/lines.h"
 #include "text/sjis.h"
-#include "text/sjis_chars.h"
 
 namespace tabiro {
 namespace {
@@ -30,11 +29,10 @@ bool IsUrlChar(char c) {
 // an ASCII value is never taken for a character of its own.
 template <typename Accept>
 std::string_view TrailingRun(std::string_view before, Accept&& accept) {
-    std::size_t runStart = 0;
-    for (std::size_t i = 0; i < before.size();) {
-        const std::size_t length = Cp932CharLength(before, i);
-        if (length != 1 || !accept(before[i])) runStart = i + length;
-        i += length;
+    std::size_t runStart = before.size();
+    while (runStart > 0 && accept(before[runStart - 1]) &&
+           BeginsCp932Character(before, runStart - 1)) {
+        --runStart;
     }
     return before.substr(runStart);
 }

@@ -111,12 +111,23 @@ bool StartsSearchDoubleByte(std::string_view text, std::size_t i) {
     return IsSearchLeadByte(At(text, i)) && IsCp932TrailByte(next);
 }
 
-bool BeginsSearchCharacter(std::string_view text, std::size_t pos) {
+// A byte outside the lead range always ends a character, so only the run of lead bytes just
+// before `pos` matters: they pair up from its start (every lead byte is a second byte too). An
+// odd run leaves the byte before `pos` as a lead, which takes `pos` as its second byte when it
+// can be one.
+template <bool (*IsLead)(unsigned char)>
+bool BeginsCharacterBackwards(std::string_view text, std::size_t pos) {
     std::size_t run = 0;
-    while (run < pos && IsSearchLeadByte(At(text, pos - 1 - run))) ++run;
-    // An odd run leaves the byte before `pos` as a lead, which takes `pos` as its second byte
-    // when it can be one.
+    while (run < pos && IsLead(At(text, pos - 1 - run))) ++run;
     return run % 2 == 0 || pos >= text.size() || !IsCp932TrailByte(At(text, pos));
+}
+
+bool BeginsSearchCharacter(std::string_view text, std::size_t pos) {
+    return BeginsCharacterBackwards<IsSearchLeadByte>(text, pos);
+}
+
+bool BeginsCp932Character(std::string_view text, std::size_t pos) {
+    return BeginsCharacterBackwards<IsCp932LeadByte>(text, pos);
 }
 
 std::size_t SjisPos(std::string_view text, std::string_view pattern, std::size_t skip) {

@@ -18,9 +18,8 @@ bool StartsSearchDoubleByte(std::string_view text, std::size_t i);
 constexpr bool IsSearchLeadByte(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF);
 }
-// Whether `pos` begins a character under that test, judged backwards: a byte outside the lead
-// range always ends a character, so only the run of lead bytes just before `pos` matters (they
-// pair up from its start).
+// Whether `pos` begins a character under that test, judged backwards from `pos` (a walk from
+// the start of `text` would say the same).
 bool BeginsSearchCharacter(std::string_view text, std::size_t pos);
 
 // The code page's lead bytes (0x81-0x9F, 0xE0-0xFC), used by the replace primitives.
@@ -30,6 +29,10 @@ constexpr bool IsCp932LeadByte(unsigned char b) {
 
 // A second byte of a double-byte character, under both the search and the code page's rules.
 constexpr bool IsCp932TrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+
+// Whether `pos` begins a character under the code page's tables (Cp932CharLength), judged
+// backwards from `pos`.
+bool BeginsCp932Character(std::string_view text, std::size_t pos);
 
 // Position of the occurrence of `pattern` that has `skip` earlier ones; matches start only
 // where a character begins, and occurrences may overlap.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "text/sjis.h"
+#include "text/sjis_chars.h"
 
 namespace tabiro {
 namespace {
@@ -20,16 +21,21 @@ std::string RandomText(std::mt19937& random, std::size_t size) {
     return text;
 }
 
-TEST(BeginsSearchCharacter, AgreesWithTheWalkFromTheStart) {
+TEST(BeginsCharacter, AgreesWithTheWalkFromTheStartUnderBothRules) {
     std::mt19937 random(7);
     for (int round = 0; round < 300; ++round) {
         const std::string text = RandomText(random, round % 40);
         std::vector<bool> starts(text.size() + 1, false);
+        std::vector<bool> cp932Starts(text.size() + 1, false);
         for (std::size_t i = 0; i < text.size(); i += StartsSearchDoubleByte(text, i) ? 2 : 1) {
             starts[i] = true;
         }
+        for (std::size_t i = 0; i < text.size(); i += Cp932CharLength(text, i)) {
+            cp932Starts[i] = true;
+        }
         for (std::size_t i = 0; i < text.size(); ++i) {
             ASSERT_EQ(BeginsSearchCharacter(text, i), starts[i]) << round << " at " << i;
+            ASSERT_EQ(BeginsCp932Character(text, i), cp932Starts[i]) << round << " at " << i;
         }
     }
 }
