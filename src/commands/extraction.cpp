@@ -20,10 +20,16 @@ bool IsAddressChar(char c) {
 
 bool IsSchemeChar(char c) { return c >= 'a' && c <= 'z'; }
 
-bool IsUrlChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           std::string_view("#%&=-~*@/_+?.:").find(c) != std::string_view::npos;
-}
+constexpr std::array<bool, 256> kUrlChars = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        table[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    }
+    for (char c : std::string_view("#%&=-~*@/_+?.:")) table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
+bool IsUrlChar(char c) { return kUrlChars[static_cast<unsigned char>(c)]; }
 
 // The characters at the end of `before` that pass `accept`, taken whole: a second byte with
 // an ASCII value is never taken for a character of its own.
@@ -131,8 +137,12 @@ std::string ExtractUrls(std::string_view text, bool& found) {
     // Once a URL has come, every line gives a line break first; only the lines that hold "://"
     // are read, the others just counted.
     const auto lineBreaks = [&](std::size_t lines) {
-        if (found) {
-            for (std::size_t n = 0; n < lines; ++n) result.append(kCrLf);
+        if (!found) return;
+        std::size_t at = result.size();
+        result.resize(at + 2 * lines);
+        for (; at < result.size(); at += 2) {
+            result[at] = '\r';
+            result[at + 1] = '\n';
         }
     };
     std::size_t from = 0;  // the start of the lines not yet read
