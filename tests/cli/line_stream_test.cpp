@@ -79,8 +79,9 @@ std::vector<std::string> Texts() {
     return texts;
 }
 
-TEST(StreamFilter, EveryLineCommandGivesWhatTheWholeTextGives) {
-    const std::vector<std::vector<std::string>> commands = {
+// Every command that may run in pieces, with the options that change how it reads.
+std::vector<std::vector<std::string>> PieceCommands() {
+    return {
         {"quote"},
         {"quote", "--no-blank"},
         {"unquote"},
@@ -112,6 +113,10 @@ TEST(StreamFilter, EveryLineCommandGivesWhatTheWholeTextGives) {
         {"base64-encode"},
         {"base64-decode"},
     };
+}
+
+TEST(StreamFilter, EveryLineCommandGivesWhatTheWholeTextGives) {
+    const std::vector<std::vector<std::string>> commands = PieceCommands();
     std::mt19937 random(19);
     std::string out;
     for (const std::string& text : Texts()) {
@@ -130,6 +135,35 @@ TEST(StreamFilter, EveryLineCommandGivesWhatTheWholeTextGives) {
                 ASSERT_EQ(streamed.err, whole.err) << args[0];
             }
         }
+    }
+}
+
+// A megabyte of mail, in the pieces the filter really reads (64 KB), gives what the whole text
+// gives: every cut lands somewhere in Japanese text, an address, a URL or a number.
+TEST(StreamFilter, OnAMegabyteOfMailEveryCommandGivesWhatTheWholeTextGives) {
+    const std::string sample = SjisFromUtf8(
+        "お世話になっております。山田様　ＡＢＣ商事の鈴木です。ｱｲｳｴｵ ｶﾞｷﾞ ①②\r\n"
+        "連絡先: taro@example.co.jp, ＴＥＬ 03-1234-5678 ｈａｎａ＠ｅｘａｍｐｌｅ．ｊｐ\r\n"
+        "詳しくは http://www.example.jp/page.html?id=1&x=1 をご覧ください＞1, 2\r\n"
+        "> 引用された行 12\tタブ\t値 = 3;\r\n\r\n> > ｔｔｐ://example.jp/%3fq ttp://x.jp\r\n"
+        "gqCCooKkgqaCqA==\r\n");
+    std::string text;
+    for (int copy = 0; text.size() < (1 << 20); ++copy) {
+        text += sample;
+        text += std::to_string(copy) + (copy % 7 == 0 ? "\r" : "") + "\r\n";
+    }
+    std::string out;
+    for (const auto& args : PieceCommands()) {
+        const FilterResult whole = RunFilter(args, text);
+        out.clear();
+        const std::optional<FilterResult> streamed =
+            StreamFilter(args, ReaderOf(text, {65536}), [&](std::string_view bytes) {
+                out.append(bytes);
+                return true;
+            });
+        ASSERT_TRUE(streamed.has_value()) << args[0];
+        ASSERT_EQ(streamed->exitCode, whole.exitCode) << args[0];
+        ASSERT_TRUE(out == whole.out) << args[0];  // not printed: a megabyte each
     }
 }
 
