@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "random_text.h"
 #include "text/cp932.h"
 #include "text/lines.h"
 
@@ -18,8 +19,7 @@ TEST(ExtractMailAddresses, AgreesWithEachLineAlone) {
                                   ".", "\r\n",     "\r",   "\n",   " "};
     std::mt19937 random(9);
     for (int round = 0; round < 400; ++round) {
-        std::string text;
-        while (text.size() < static_cast<std::size_t>(round % 50)) text += pieces[random() % 11];
+        const std::string text = TextOfPieces(pieces, round % 50, random);
         std::string expected;
         LineWalk walk(text);
         for (std::string_view line; walk.Next(line);) expected += ExtractMailAddresses(line);
@@ -34,8 +34,7 @@ TEST(ExtractUrls, AgreesWithEachLineAlone) {
                                   "\r\n", "\r\n\r\n", "\r",  "\n", " "};
     std::mt19937 random(21);
     for (int round = 0; round < 400; ++round) {
-        std::string text;
-        while (text.size() < static_cast<std::size_t>(round % 60)) text += pieces[random() % 11];
+        const std::string text = TextOfPieces(pieces, round % 60, random);
         std::string expected;
         bool urlBefore = false;
         LineWalk walk(text);

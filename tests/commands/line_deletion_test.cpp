@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "random_text.h"
 #include "text/lines.h"
 #include "text/sjis.h"
 
@@ -32,8 +33,7 @@ TEST(DeleteLinesContaining, AgreesWithALineByLineReading) {
                                  "\r\n"};
     std::mt19937 random(13);
     for (int round = 0; round < 600; ++round) {
-        std::string text;
-        while (text.size() < static_cast<std::size_t>(round % 40)) text += pieces[random() % 9];
+        const std::string text = TextOfPieces(pieces, round % 40, random);
         const std::string& word = words[random() % 7];
         const std::string expected =
             RewriteLines(text, BlankLineRule{}, [&](std::string& out, std::string_view line) {

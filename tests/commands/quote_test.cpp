@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "random_text.h"
 #include "text/lines.h"
 #include "text/sjis.h"
 
@@ -103,8 +104,7 @@ TEST(UnquoteLines, AgreesWithALineByLineRewrite) {
     const std::string pieces[] = {">", "> ", "\r\n", "\r", "\n", "a", "\x82\x84", " "};
     std::mt19937 random(5);
     for (int round = 0; round < 400; ++round) {
-        std::string text;
-        while (text.size() < static_cast<std::size_t>(round % 60)) text += pieces[random() % 8];
+        const std::string text = TextOfPieces(pieces, round % 60, random);
         const std::string expected =
             RewriteLines(text, BlankLineRule{}, [](std::string& out, std::string_view line) {
                 if (line.starts_with("> ")) {
