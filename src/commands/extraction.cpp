@@ -52,10 +52,12 @@ std::size_t LeadingRunLength(std::string_view after, Accept&& accept) {
     return n;
 }
 
-// The entries of one line, appended to `result`.
-void AppendAddressesOfLine(std::string_view rawLine, std::string& result) {
-    const std::string lineText = ReplaceAllText(rawLine, kFullWidthAt, "@");
-    std::string_view line = lineText;
+// The entries of one line, appended to `result`. Full-width at signs are read as half-width
+// ones; `holdsFullWidthAt` says whether the line may hold one.
+void AppendAddressesOfLine(std::string_view rawLine, bool holdsFullWidthAt, std::string& result) {
+    const std::string replaced =
+        holdsFullWidthAt ? ReplaceAllText(rawLine, kFullWidthAt, "@") : std::string();
+    std::string_view line = holdsFullWidthAt ? std::string_view(replaced) : rawLine;
     while (SjisPos(line, "@", 0) != 0) {
         const std::string_view before = CutToken("@", line);
         const std::string_view local = TrailingRun(before, IsAddressChar);
@@ -120,7 +122,7 @@ std::string ExtractMailAddresses(std::string_view text) {
         const std::size_t start = LineStartBefore(text, at);
         const std::size_t breakAfter = text.find(kCrLf, at);
         const std::size_t end = breakAfter == std::string_view::npos ? text.size() : breakAfter;
-        AppendAddressesOfLine(text.substr(start, end - start), result);
+        AppendAddressesOfLine(text.substr(start, end - start), fullWidth < end, result);
         if (breakAfter == std::string_view::npos) break;
         from = breakAfter + 2;
     }
