@@ -66,10 +66,9 @@ std::string QuoteLines(std::string_view text, bool quoteBlankLines) {
                         });
 }
 
-// A text is mostly copied as it is: only the lines that begin with a mark ("\r\n>" or ">" at
-// the start) break the copy.
+// A text is mostly copied as it is: only the lines that begin with a mark (">" after a CR LF
+// or at the start) break the copy.
 std::string UnquoteLines(std::string_view text) {
-    static constexpr std::array<BytePair, 1> kMarkAfterLineFeed{{{'\n', '>'}}};
     std::string out;
     out.reserve(text.size() + 2);
     std::size_t copied = 0;  // the text before this is in `out`
@@ -77,10 +76,10 @@ std::string UnquoteLines(std::string_view text) {
         out.append(text.substr(copied, lineStart - copied));
         copied = lineStart + (text.substr(lineStart).starts_with(kHalfWidthMark) ? 2 : 1);
     };
-    if (text.starts_with('>')) dropMarkAt(0);
-    for (std::size_t at = FindBytePair(text, 0, kMarkAfterLineFeed); at != std::string_view::npos;
-         at = FindBytePair(text, at + 1, kMarkAfterLineFeed)) {
-        if (at > 0 && text[at - 1] == '\r') dropMarkAt(at + 1);  // a lone LF is inside a line
+    for (std::size_t at = text.find('>'); at != std::string_view::npos;
+         at = text.find('>', at + 1)) {
+        // At a line's start: the text's, or after a CR LF (a lone LF is inside a line).
+        if (at == 0 || (at >= 2 && text[at - 1] == '\n' && text[at - 2] == '\r')) dropMarkAt(at);
     }
     out.append(text.substr(copied));
     // Like every line command, the last line ends in CR LF.
