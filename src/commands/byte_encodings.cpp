@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace tabiro {
@@ -25,6 +26,20 @@ constexpr std::array<std::array<char, 2>, 4096> kSymbolPairs = [] {
     std::array<std::array<char, 2>, 4096> table{};
     for (std::size_t v = 0; v < table.size(); ++v)
         table[v] = {kAlphabet[v >> 6], kAlphabet[v & 0x3F]};
+    return table;
+}();
+
+// The twelve bits of every pair of symbols, kNoPairValue where either is none ("=" included):
+// a group of four takes two lookups.
+constexpr std::uint16_t kNoPairValue = 0x8000;
+constexpr std::array<std::uint16_t, 65536> kSymbolPairValues = [] {
+    std::array<std::uint16_t, 65536> table{};
+    for (std::size_t pair = 0; pair < table.size(); ++pair) {
+        const int first = kSextets[pair >> 8];
+        const int second = kSextets[pair & 0xFF];
+        table[pair] = first < 0 || second < 0 ? kNoPairValue
+                                              : static_cast<std::uint16_t>((first << 6) | second);
+    }
     return table;
 }();
 
@@ -76,11 +91,10 @@ std::string Base64Decoder::Feed(std::string_view text) {
     while (p != end) {
         // Four symbols at the start of a group, the usual case, go at once.
         if (symbols_ == 0 && end - p >= 4) {
-            const int a = kSextets[p[0]], b = kSextets[p[1]], c = kSextets[p[2]],
-                      d = kSextets[p[3]];
-            if ((a | b | c | d) >= 0) {
-                const unsigned v =
-                    (unsigned(a) << 18) | (unsigned(b) << 12) | (unsigned(c) << 6) | unsigned(d);
+            const unsigned high = kSymbolPairValues[(p[0] << 8) | p[1]];
+            const unsigned low = kSymbolPairValues[(p[2] << 8) | p[3]];
+            if (((high | low) & kNoPairValue) == 0) {
+                const unsigned v = (high << 12) | low;
                 *o++ = static_cast<char>(v >> 16);
                 *o++ = static_cast<char>((v >> 8) & 0xFF);
                 *o++ = static_cast<char>(v & 0xFF);
