@@ -30,18 +30,24 @@ constexpr std::array<std::array<char, 2>, 4096> kSymbolPairs = [] {
 }();
 
 // The twelve bits of every pair of symbols, kNoPairValue where either is none ("=" included):
-// a group of four takes two lookups.
+// a group of four takes two lookups. Made at first use (too big a loop for every compiler's
+// constant evaluation).
 constexpr std::uint16_t kNoPairValue = 0x8000;
-constexpr std::array<std::uint16_t, 65536> kSymbolPairValues = [] {
-    std::array<std::uint16_t, 65536> table{};
-    for (std::size_t pair = 0; pair < table.size(); ++pair) {
-        const int first = kSextets[pair >> 8];
-        const int second = kSextets[pair & 0xFF];
-        table[pair] = first < 0 || second < 0 ? kNoPairValue
-                                              : static_cast<std::uint16_t>((first << 6) | second);
-    }
+using SymbolPairTable = std::array<std::uint16_t, 65536>;
+const SymbolPairTable& SymbolPairValues() {
+    static const SymbolPairTable table = [] {
+        SymbolPairTable values{};
+        for (std::size_t pair = 0; pair < values.size(); ++pair) {
+            const int first = kSextets[pair >> 8];
+            const int second = kSextets[pair & 0xFF];
+            values[pair] = first < 0 || second < 0
+                               ? kNoPairValue
+                               : static_cast<std::uint16_t>((first << 6) | second);
+        }
+        return values;
+    }();
     return table;
-}();
+}
 
 unsigned char Byte(std::string_view s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
 
@@ -84,6 +90,7 @@ std::string Base64Encode(std::string_view bytes) {
 }
 
 std::string Base64Decoder::Feed(std::string_view text) {
+    const SymbolPairTable& pairValues = SymbolPairValues();
     std::string out(text.size() / 4 * 3 + 3, '\0');
     char* o = out.data();
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
@@ -91,8 +98,8 @@ std::string Base64Decoder::Feed(std::string_view text) {
     while (p != end) {
         // Four symbols at the start of a group, the usual case, go at once.
         if (symbols_ == 0 && end - p >= 4) {
-            const unsigned high = kSymbolPairValues[(p[0] << 8) | p[1]];
-            const unsigned low = kSymbolPairValues[(p[2] << 8) | p[3]];
+            const unsigned high = pairValues[(p[0] << 8) | p[1]];
+            const unsigned low = pairValues[(p[2] << 8) | p[3]];
             if (((high | low) & kNoPairValue) == 0) {
                 const unsigned v = (high << 12) | low;
                 *o++ = static_cast<char>(v >> 16);
