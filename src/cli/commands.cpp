@@ -155,22 +155,9 @@ CommandOutcome HalfWidth(const CommandInput& in) {
     return Done(ConvertToHalfWidth(in.text, SelStart(in), SelLength(in), in.Has("--iso")));
 }
 
-// The window's two refusals of the EUC-JP commands.
-CommandOutcome ToEucJp(const CommandInput& in) {
-    if (GuessJapaneseEncoding(in.text) == JapaneseEncoding::EucJp) {
-        return Refuse(messages::kAlreadyEucJp);
-    }
-    return Done(SjisToEucJp(in.text));
-}
-CommandOutcome FromEucJp(const CommandInput& in) {
-    if (GuessJapaneseEncoding(in.text) == JapaneseEncoding::ShiftJis) {
-        return Refuse(messages::kAlreadyShiftJis);
-    }
-    return Done(EucJpToSjis(in.text));
-}
-// In pieces the guess is the first piece's that tells (a piece ends in CR LF, so every byte
-// the guess looks ahead at is in it). Until one tells, the output is held back, since a
-// refusal must come before anything is written; after a 0x1A the conversion has ended.
+// The guess is the first piece's that tells (a piece ends in CR LF, so every byte the guess
+// looks ahead at is in it); for a whole text, its own. Until one tells, the output is held back,
+// since a refusal must come before anything is written; after a 0x1A the conversion has ended.
 PieceRunner EucJpConversionInPieces(JapaneseEncoding refused, std::string_view message,
                                     std::string (*convert)(std::string_view, bool&)) {
     struct State {
@@ -200,6 +187,9 @@ PieceRunner FromEucJpInPieces(const CommandInput&) {
     return EucJpConversionInPieces(JapaneseEncoding::ShiftJis, messages::kAlreadyShiftJis,
                                    EucJpToSjis);
 }
+// The window's two refusals of the EUC-JP commands: the whole text is one last piece.
+CommandOutcome ToEucJp(const CommandInput& in) { return ToEucJpInPieces(in)(in.text, true); }
+CommandOutcome FromEucJp(const CommandInput& in) { return FromEucJpInPieces(in)(in.text, true); }
 
 // A group of four symbols may be split between two pieces.
 PieceRunner Base64DecodeInPieces(const CommandInput&) {

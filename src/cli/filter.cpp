@@ -171,17 +171,14 @@ PieceRunner EachPieceAlone(const CommandEntry& entry, const std::vector<std::str
     };
 }
 
+const FilterResult kUnreadable{1, {}, "tabiro-text: cannot read standard input\n"};
+
 FilterResult Finish(const CommandOutcome& outcome) {
     if (outcome.usageError) return UsageError(*outcome.usageError);
     return {1, {}, "tabiro-text: " + *outcome.refusal + "\n"};
 }
 
-}  // namespace
-
-FilterResult RunFilter(const std::vector<std::string>& args, std::string_view input) {
-    std::variant<Prepared, FilterResult> prepared = Prepare(args);
-    if (auto* answer = std::get_if<FilterResult>(&prepared)) return std::move(*answer);
-    Prepared& p = std::get<Prepared>(prepared);
+FilterResult RunPrepared(Prepared& p, std::string_view input) {
     const CommandEntry* entry = p.entry;
     std::string error;
 
@@ -210,15 +207,11 @@ FilterResult RunFilter(const std::vector<std::string>& args, std::string_view in
     return {outcome.exitStatus, ToUtf8(outcome.text, &p.foreign), std::move(outcome.notice)};
 }
 
-std::optional<FilterResult> StreamFilter(const std::vector<std::string>& args, const Reader& read,
-                                         const Writer& write, std::size_t pieceSize) {
-    std::variant<Prepared, FilterResult> prepared = Prepare(args);
-    Prepared* p = std::get_if<Prepared>(&prepared);
-    if (p == nullptr || !RunsInPieces(*p)) return std::nullopt;
-    const CommandEntry& entry = *p->entry;
-    PieceRunner runner = entry.startPieces
-                             ? entry.startPieces(CommandInput{{}, p->arguments, p->inv})
-                             : EachPieceAlone(entry, p->arguments, p->inv);
+FilterResult StreamPrepared(Prepared& p, const Reader& read, const Writer& write,
+                            std::size_t pieceSize) {
+    const CommandEntry& entry = *p.entry;
+    PieceRunner runner = entry.startPieces ? entry.startPieces(CommandInput{{}, p.arguments, p.inv})
+                                           : EachPieceAlone(entry, p.arguments, p.inv);
     // A refusal comes before anything is written: the line commands refuse only for their
     // arguments (the first piece tells), the conversions hold their output until they know.
     std::optional<FilterResult> refused;
@@ -232,16 +225,43 @@ std::optional<FilterResult> StreamFilter(const std::vector<std::string>& args, c
         return std::move(result.text);
     };
     const StreamOutcome outcome = StreamPieces(read, write, run, *entry.pieces, pieceSize);
-    if (refused) return refused;
+    if (refused) return std::move(*refused);
     switch (outcome) {
         case StreamOutcome::Done:
             return FilterResult{};
         case StreamOutcome::ReadFailed:
-            return FilterResult{1, {}, "tabiro-text: cannot read standard input\n"};
+            return kUnreadable;
         case StreamOutcome::WriteFailed:
             return FilterResult{1, {}, {}};  // the writer has said why
     }
     return FilterResult{};
+}
+
+}  // namespace
+
+FilterResult RunFilter(const std::vector<std::string>& args, std::string_view input) {
+    std::variant<Prepared, FilterResult> prepared = Prepare(args);
+    if (auto* answer = std::get_if<FilterResult>(&prepared)) return std::move(*answer);
+    return RunPrepared(std::get<Prepared>(prepared), input);
+}
+
+std::optional<FilterResult> StreamFilter(const std::vector<std::string>& args, const Reader& read,
+                                         const Writer& write, std::size_t pieceSize) {
+    std::variant<Prepared, FilterResult> prepared = Prepare(args);
+    Prepared* p = std::get_if<Prepared>(&prepared);
+    if (p == nullptr || !RunsInPieces(*p)) return std::nullopt;
+    return StreamPrepared(*p, read, write, pieceSize);
+}
+
+FilterResult RunFilterOnStreams(const std::vector<std::string>& args, const Reader& read,
+                                const Writer& write, const WholeReader& readWhole) {
+    std::variant<Prepared, FilterResult> prepared = Prepare(args);
+    Prepared* p = std::get_if<Prepared>(&prepared);
+    if (p != nullptr && RunsInPieces(*p)) return StreamPrepared(*p, read, write, kPieceSize);
+    const std::optional<std::string_view> input = readWhole();
+    if (!input) return kUnreadable;
+    if (p == nullptr) return std::move(std::get<FilterResult>(prepared));
+    return RunPrepared(*p, *input);
 }
 
 }  // namespace tabiro::cli

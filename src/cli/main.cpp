@@ -82,12 +82,6 @@ int main(int argc, char* argv[]) {
     // A reader that went away is a write error like any other: told, with exit status 1.
     std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    // The commands that work line by line run piece by piece, in bounded memory.
-    if (const std::optional<tabiro::cli::FilterResult> streamed =
-            tabiro::cli::StreamFilter(args, ReadStandardInput, WriteStandardOutput)) {
-        Tell(streamed->err);
-        return streamed->exitCode;
-    }
     const bool wantsInput = [&] {
         for (const std::string& a : args) {
             if (a == "--help" || a == "-h" || a == "--version") return false;
@@ -95,11 +89,13 @@ int main(int argc, char* argv[]) {
         return !args.empty();
     }();
     Input input;
-    if (wantsInput && !input.Read()) {
-        Tell("tabiro-text: cannot read standard input\n");
-        return 1;
-    }
-    const tabiro::cli::FilterResult result = tabiro::cli::RunFilter(args, input.View());
+    // The commands that work line by line run piece by piece, in bounded memory; the others
+    // are given the whole input.
+    const tabiro::cli::FilterResult result = tabiro::cli::RunFilterOnStreams(
+        args, ReadStandardInput, WriteStandardOutput, [&]() -> std::optional<std::string_view> {
+            if (wantsInput && !input.Read()) return std::nullopt;
+            return input.View();
+        });
     Tell(result.err);
     if (!WriteStandardOutput(result.out)) return 1;
     return result.exitCode;

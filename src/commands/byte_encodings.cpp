@@ -152,7 +152,8 @@ char* Base64Decoder::Flush(char* o) {
 std::string Base64Decode(std::string_view text) {
     Base64Decoder decoder;
     std::string out = decoder.Feed(text);
-    return out + decoder.Finish();
+    out += decoder.Finish();
+    return out;
 }
 
 JapaneseEncoding GuessJapaneseEncoding(std::string_view bytes) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 #include "text/byte_scan.h"
 #include "text/lines.h"
@@ -118,13 +117,11 @@ std::string ExtractMailAddresses(std::string_view text) {
         if (fullWidth < from) fullWidth = FindBytePair(text, from, kFullWidthAtBytes);
         const std::size_t at = std::min(halfWidth, fullWidth);
         if (at == std::string_view::npos) break;
-        // Neither byte of an at sign is a CR or an LF, so the CR LF before it ends its line.
-        const std::size_t start = LineStartBefore(text, at);
-        const std::size_t breakAfter = text.find(kCrLf, at);
-        const std::size_t end = breakAfter == std::string_view::npos ? text.size() : breakAfter;
-        AppendAddressesOfLine(text.substr(start, end - start), fullWidth < end, result);
-        if (breakAfter == std::string_view::npos) break;
-        from = breakAfter + 2;
+        // Neither byte of an at sign is a CR or an LF.
+        const LineAround line = LineAt(text, at);
+        AppendAddressesOfLine(line.In(text), fullWidth < line.end, result);
+        if (!line.terminated) break;
+        from = line.end + 2;
     }
     return result;
 }
@@ -156,12 +153,10 @@ std::string ExtractUrls(std::string_view text, bool& found) {
             lineBreaks(linesBefore + (rest.ends_with(kCrLf) ? 0 : 1));
             break;
         }
-        lineBreaks(linesBefore);
-        const std::size_t lineStart = LineStartBefore(rest, mark);
-        const std::size_t lineEnd = std::min(rest.find(kCrLf, mark), rest.size());
-        lineBreaks(1);
-        AppendUrlsOfLine(rest.substr(lineStart, lineEnd - lineStart), result, found);
-        from += lineEnd + 2;
+        lineBreaks(linesBefore + 1);  // the lines before, and this one's
+        const LineAround line = LineAt(rest, mark);
+        AppendUrlsOfLine(line.In(rest), result, found);
+        from += line.end + 2;
     }
     return result;
 }

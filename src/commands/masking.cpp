@@ -405,15 +405,12 @@ std::string MaskPersonalData(std::string_view text) {
     out.reserve(text.size());
     std::size_t copied = 0;
     for (std::size_t hit = index.FindItem(text, 0); hit != std::string_view::npos;) {
-        const std::size_t lineStart = LineStartBefore(text, hit);
-        std::size_t lineEnd = text.find(kCrLf, hit);
-        if (lineEnd == std::string_view::npos) lineEnd = text.size();
-        out.append(text.substr(copied, lineStart - copied));
-        out.append(MaskLineInTurns(text.substr(lineStart, lineEnd - lineStart), hit - lineStart,
-                                   turns, index));
-        copied = lineEnd;
-        hit = lineEnd + kCrLf.size() < text.size() ? index.FindItem(text, lineEnd + kCrLf.size())
-                                                   : std::string_view::npos;
+        const LineAround line = LineAt(text, hit);
+        out.append(text.substr(copied, line.start - copied));
+        out.append(MaskLineInTurns(line.In(text), hit - line.start, turns, index));
+        copied = line.end;
+        hit = line.end + kCrLf.size() < text.size() ? index.FindItem(text, line.end + kCrLf.size())
+                                                    : std::string_view::npos;
     }
     out.append(text.substr(std::min(copied, text.size())));
     return out;

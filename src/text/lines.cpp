@@ -16,6 +16,12 @@ std::size_t LineStartBefore(std::string_view text, std::size_t pos) {
     return 0;
 }
 
+LineAround LineAt(std::string_view text, std::size_t pos) {
+    const std::size_t lineBreak = text.find("\r\n", pos);
+    const bool terminated = lineBreak != std::string_view::npos;
+    return {LineStartBefore(text, pos), terminated ? lineBreak : text.size(), terminated};
+}
+
 std::string ToCrLf(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 16);

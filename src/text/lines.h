@@ -90,6 +90,16 @@ std::string RewriteLines(std::string_view text, BlankLineRule blank, Rewrite&& r
 // the whole text first.
 std::size_t LineStartBefore(std::string_view text, std::size_t pos);
 
+// The line that holds `pos` (a place that is no byte of a CR LF): where it starts, where its
+// bytes end, and whether a CR LF follows them (the next line then starts at `end` + 2).
+struct LineAround {
+    std::size_t start;
+    std::size_t end;
+    bool terminated;
+    std::string_view In(std::string_view text) const { return text.substr(start, end - start); }
+};
+LineAround LineAt(std::string_view text, std::size_t pos);
+
 // Lone CR and lone LF become CR LF; CR LF stays.
 std::string ToCrLf(std::string_view text);
 

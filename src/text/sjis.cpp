@@ -47,13 +47,27 @@ bool MatchesNoCase(std::string_view text, std::size_t start, std::string_view pa
     return true;
 }
 
-// Whether `pos` begins a character by the code page's lead-byte table, walking from the start
-// of `text`. A byte outside the lead range always ends a character, so only the run of
-// lead-range bytes just before `pos` matters: they pair up from its start.
-bool BeginsCharacter(std::string_view text, std::size_t pos) {
+// How many bytes that pass `isLead` stand just before `pos`. A byte outside the lead range
+// always ends a character, so only this run matters to where characters begin: its bytes pair
+// up from its start (every lead byte is a second byte too).
+std::size_t LeadRunBefore(std::string_view text, std::size_t pos, bool (*isLead)(unsigned char)) {
     std::size_t run = 0;
-    while (run < pos && IsCp932LeadByte(At(text, pos - 1 - run))) ++run;
-    return run % 2 == 0;
+    while (run < pos && isLead(At(text, pos - 1 - run))) ++run;
+    return run;
+}
+
+// Whether `pos` begins a character by the code page's lead-byte table, where every byte after a
+// lead counts as its second byte.
+bool BeginsCharacter(std::string_view text, std::size_t pos) {
+    return LeadRunBefore(text, pos, IsCp932LeadByte) % 2 == 0;
+}
+
+// The search and the code page tests judged backwards. An odd run leaves the byte before `pos`
+// as a lead, which takes `pos` as its second byte when it can be one.
+bool BeginsCharacterBackwards(std::string_view text, std::size_t pos,
+                              bool (*isLead)(unsigned char)) {
+    return LeadRunBefore(text, pos, isLead) % 2 == 0 || pos >= text.size() ||
+           !IsCp932TrailByte(At(text, pos));
 }
 
 // First place of `find` in `rest` that is not the second byte of a double-byte character by
@@ -111,23 +125,12 @@ bool StartsSearchDoubleByte(std::string_view text, std::size_t i) {
     return IsSearchLeadByte(At(text, i)) && IsCp932TrailByte(next);
 }
 
-// A byte outside the lead range always ends a character, so only the run of lead bytes just
-// before `pos` matters: they pair up from its start (every lead byte is a second byte too). An
-// odd run leaves the byte before `pos` as a lead, which takes `pos` as its second byte when it
-// can be one.
-template <bool (*IsLead)(unsigned char)>
-bool BeginsCharacterBackwards(std::string_view text, std::size_t pos) {
-    std::size_t run = 0;
-    while (run < pos && IsLead(At(text, pos - 1 - run))) ++run;
-    return run % 2 == 0 || pos >= text.size() || !IsCp932TrailByte(At(text, pos));
-}
-
 bool BeginsSearchCharacter(std::string_view text, std::size_t pos) {
-    return BeginsCharacterBackwards<IsSearchLeadByte>(text, pos);
+    return BeginsCharacterBackwards(text, pos, IsSearchLeadByte);
 }
 
 bool BeginsCp932Character(std::string_view text, std::size_t pos) {
-    return BeginsCharacterBackwards<IsCp932LeadByte>(text, pos);
+    return BeginsCharacterBackwards(text, pos, IsCp932LeadByte);
 }
 
 std::size_t SjisPos(std::string_view text, std::string_view pattern, std::size_t skip) {
