@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a folder of src/ includes a header of a folder above it. The layers, lowest first:
-#   text, io  <-  commands, update  <-  help, cli  <-  app
-# (update builds on text and io only; help and cli may use the commands; only app sees them all).
+#   text, io  <-  commands, update  <-  files  <-  help, cli  <-  app
+# (update builds on text and io only; files reads and writes texts with the commands' encoding
+# guess; help and cli may use the commands; only app sees them all).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 declare -A allowed=(
@@ -10,8 +11,9 @@ declare -A allowed=(
     [commands]="commands text"
     [update]="update text io"
     [help]="help text commands"
-    [cli]="cli commands text io"
-    [app]="app help update commands text io"
+    [files]="files commands text io"
+    [cli]="cli files commands text io"
+    [app]="app help update files commands text io"
 )
 status=0
 for folder in "${!allowed[@]}"; do
