@@ -3,7 +3,9 @@
 #include <variant>
 
 #include "cli/commands.h"
+#include "cli/localized.h"
 #include "cli/options.h"
+#include "files/text_file.h"
 #include "text/cp932.h"
 #include "text/sjis.h"
 #include "text/utf8.h"
@@ -11,25 +13,66 @@
 namespace tabiro::cli {
 namespace {
 
-std::string UsageText() {
-    std::string text =
-        "usage: tabiro-text COMMAND [ARGUMENTS] [OPTIONS] < input > output\n"
-        "Reads a whole text (Shift_JIS, CR LF) on standard input, applies one command and\n"
-        "writes the result on standard output.\n\n"
-        "Commands:\n";
+constexpr Localized kHelpIntro{
+    "usage: tabiro-text COMMAND [ARGUMENTS] [OPTIONS] < input > output\n"
+    "Reads a whole text on standard input, applies one command and writes the result on\n"
+    "standard output. The text is in the locale's encoding (UTF-8 under a UTF-8 locale such\n"
+    "as ja_JP.UTF-8; Shift_JIS under the C and POSIX locales), or as an option says.\n\n"
+    "Commands:\n",
+    "使い方: tabiro-text コマンド [引数] [オプション] < 入力 > 出力\n"
+    "標準入力のテキスト全体にコマンドを一つ適用し、結果を標準出力に書きます。テキストの\n"
+    "文字コードはロケールに従います（ja_JP.UTF-8 など UTF-8 のロケールでは UTF-8、C と\n"
+    "POSIX のロケールでは Shift_JIS）。オプションで変えられます。\n\n"
+    "コマンド:\n"};
+constexpr Localized kHelpOptions{
+    "\nOptions:\n"
+    "  --utf8         read and write UTF-8 (LF line ends are kept)\n"
+    "  --sjis         read and write Shift_JIS (code page 932)\n"
+    "  --encoding NAME  read and write UTF-8, Shift_JIS, EUC-JP or ISO-2022-JP\n"
+    "  --no-blank     leave the blank-line option unchecked\n"
+    "  --esc          expand \\a \\b \\f \\v \\r \\n \\t in the arguments\n"
+    "  --ignore-case  search without regard to the case of letters\n"
+    "  --sel START:LEN  the selection, in bytes of the Shift_JIS text (CR LF counts two)\n"
+    "  --help         show this text\n"
+    "  --version      show the version\n"
+    "  --             end of options\n"
+    "\nThe byte commands work on the input's own bytes unless it is Shift_JIS:\n"
+    "base64-encode, base64-decode, url-encode, url-decode, tag-url-encode and guess take and\n"
+    "give the bytes as they are (base64-encode of a UTF-8 file gives what base64 -w0 gives;\n"
+    "give --sjis for the Shift_JIS form); to-eucjp writes EUC-JP bytes of the text, from-eucjp\n"
+    "reads EUC-JP bytes and writes the text.\n"
+    "\nThese run piece by piece, in memory of a fixed size whatever the input's, when the\n"
+    "input is Shift_JIS and no --sel is given (the byte commands that take the bytes as they\n"
+    "are, in any encoding); the others read the whole text:\n",
+    "\nオプション:\n"
+    "  --utf8         UTF-8 で読み書きする（LF の改行はそのまま）\n"
+    "  --sjis         Shift_JIS（コードページ 932）で読み書きする\n"
+    "  --encoding 名前  UTF-8、Shift_JIS、EUC-JP、ISO-2022-JP のどれかで読み書きする\n"
+    "  --no-blank     空行のオプションを外す\n"
+    "  --esc          引数の \\a \\b \\f \\v \\r \\n \\t を展開する\n"
+    "  --ignore-case  英字の大文字と小文字を区別せずに探す\n"
+    "  --sel 開始:長さ  選択範囲（Shift_JIS のテキストのバイト数、CR LF は 2）\n"
+    "  --help         この説明を表示する\n"
+    "  --version      バージョンを表示する\n"
+    "  --             オプションの終わり\n"
+    "\nバイトを扱うコマンドは、入力が Shift_JIS でなければ入力のバイトそのものを扱います:\n"
+    "base64-encode、base64-decode、url-encode、url-decode、tag-url-encode、guess はバイトを\n"
+    "そのまま読み書きします（UTF-8 のファイルの base64-encode は base64 -w0 と同じ結果。\n"
+    "Shift_JIS の形には --sjis を指定）。to-eucjp はテキストを EUC-JP のバイトで書き、\n"
+    "from-eucjp は EUC-JP のバイトを読んでテキストを書きます。\n"
+    "\n次のコマンドは、入力が Shift_JIS で --sel がなければ、入力の大きさによらず一定の\n"
+    "メモリで少しずつ処理します（バイトをそのまま扱うコマンドはどの文字コードでも）。\n"
+    "ほかはテキスト全体を読みます:\n"};
+constexpr Localized kHelpPiecesNote{
+    "(replace only when its search text holds no line break, halfwidth not with --iso;\n"
+    "to-eucjp and from-eucjp hold their output until a byte tells the input's encoding)\n",
+    "（replace は検索文字列に改行がないときだけ、halfwidth は --iso なしのときだけ。\n"
+    "to-eucjp と from-eucjp は入力の文字コードがわかるまで出力を待ちます）\n"};
+
+std::string UsageText(bool japanese) {
+    std::string text = Say(kHelpIntro, japanese);
     for (const CommandEntry& entry : Commands()) text += "  " + std::string(entry.synopsis) + "\n";
-    text +=
-        "\nOptions:\n"
-        "  --utf8         read and write UTF-8 instead of Shift_JIS (LF line ends are kept)\n"
-        "  --no-blank     leave the blank-line option unchecked\n"
-        "  --esc          expand \\a \\b \\f \\v \\r \\n \\t in the arguments\n"
-        "  --ignore-case  search without regard to the case of letters\n"
-        "  --sel START:LEN  the selection, in bytes (CR LF counts two)\n"
-        "  --help         show this text\n"
-        "  --version      show the version\n"
-        "  --             end of options\n"
-        "\nThese run piece by piece, in memory of a fixed size whatever the input's, when the\n"
-        "input is Shift_JIS (no --utf8) and no --sel is given; the others read the whole text:\n";
+    text += Say(kHelpOptions, japanese);
     std::string line = " ";
     for (const CommandEntry& entry : Commands()) {
         if (!entry.pieces) continue;
@@ -39,19 +82,11 @@ std::string UsageText() {
         }
         line += " " + std::string(entry.name);
     }
-    text += line +
-            "\n(replace only when its search text holds no line break, halfwidth not with --iso;\n"
-            "to-eucjp and from-eucjp hold their output until a byte tells the input's "
-            "encoding)\n";
-    return text;
+    return text + line + "\n" + Say(kHelpPiecesNote, japanese);
 }
 
-FilterResult UsageError(const std::string& message) {
-    return {2,
-            {},
-            "tabiro-text: " + message +
-                "\nusage: tabiro-text COMMAND [ARGUMENTS] [OPTIONS] < input > output\n"
-                "'tabiro-text --help' lists the commands and options.\n"};
+FilterResult UsageError(const std::string& message, bool japanese) {
+    return {2, {}, "tabiro-text: " + message + "\n" + Say(say::kUsageLine, japanese) + "\n"};
 }
 
 std::string CodePoint(char32_t c) {
@@ -60,37 +95,78 @@ std::string CodePoint(char32_t c) {
     return code;
 }
 
-FilterResult CannotConvert(const cp932::Unencodable& bad) {
-    return {1,
-            {},
-            "tabiro-text: " + CodePoint(bad.codePoint) + " at line " + std::to_string(bad.line) +
-                ", column " + std::to_string(bad.column) +
-                ": no user-defined code of Shift_JIS is left for it\n"};
+FilterResult CannotConvert(const cp932::Unencodable& bad, bool japanese) {
+    return {
+        1,
+        {},
+        "tabiro-text: " +
+            Say(say::kNoUserDefinedCode, japanese,
+                {CodePoint(bad.codePoint), std::to_string(bad.line), std::to_string(bad.column)}) +
+            "\n"};
+}
+
+// "U+1F600 at line 2, U+20BB7 at line 3".
+template <typename Found>
+std::string ListAtLines(const std::vector<Found>& found, bool japanese) {
+    std::string list;
+    for (const Found& f : found) {
+        if (!list.empty()) list += ", ";
+        list += Say(say::kAtLine, japanese, {CodePoint(f.character), std::to_string(f.line)});
+    }
+    return list;
 }
 
 // A command that reads bytes as bytes, given characters beyond the code page: all of them.
-FilterResult RefuseForeign(const std::vector<cp932::ForeignChars::Found>& found) {
-    std::string list;
-    for (const cp932::ForeignChars::Found& f : found) {
-        if (!list.empty()) list += ", ";
-        list += CodePoint(f.character) + " at line " + std::to_string(f.line);
-    }
-    return {1, {}, "tabiro-text: no Shift_JIS form for " + list + "\n"};
+FilterResult RefuseForeign(const std::vector<cp932::ForeignChars::Found>& found, bool japanese) {
+    return {1,
+            {},
+            "tabiro-text: " + Say(say::kNoShiftJisForm, japanese, {ListAtLines(found, japanese)}) +
+                "\n"};
 }
 
-// UTF-8 to Shift_JIS; a character beyond the code page takes a user-defined code from `foreign`.
-cp932::Encoded FromUtf8(std::string_view bytes, cp932::ForeignChars& foreign, std::string& error) {
-    std::size_t bad = 0;
-    std::optional<std::u16string> text = utf8::ToUtf16(bytes, &bad);
-    if (!text) {
-        error = "tabiro-text: the input is not UTF-8 (byte " + std::to_string(bad + 1) + ")\n";
-        return {};
+std::string NameOf(files::FileEncoding encoding) {
+    return std::string(files::EncodingName(encoding));
+}
+
+// Text in `encoding` to Shift_JIS; a character beyond the code page takes a user-defined code
+// from `foreign`. `error` is set when the bytes are not in that encoding.
+cp932::Encoded ToShiftJis(std::string_view bytes, files::FileEncoding encoding,
+                          cp932::ForeignChars& foreign, bool japanese, std::string& error) {
+    std::optional<std::u16string> text;
+    if (encoding == files::FileEncoding::Utf8) {
+        std::size_t bad = 0;
+        text = utf8::ToUtf16(bytes, &bad);
+        if (!text) {
+            error = "tabiro-text: " +
+                    Say(say::kNotInEncoding, japanese, {"UTF-8", std::to_string(bad + 1)}) + "\n";
+        }
+    } else {
+        text = files::DecodeAs(bytes, encoding);
+        if (!text) {
+            error =
+                "tabiro-text: " + Say(say::kNotInEncodingAnywhere, japanese, {NameOf(encoding)}) +
+                "\n";
+        }
     }
+    if (!text) return {};
     return cp932::Encode(*text, cp932::LineBreaks::AsIs, &foreign);
 }
 
-std::string ToUtf8(std::string_view sjis, const cp932::ForeignChars* foreign = nullptr) {
-    return utf8::FromUtf16(cp932::Decode(sjis, cp932::LineBreaks::AsIs, foreign));
+// Shift_JIS to text in `encoding`; nullopt after setting `error` when it cannot hold a character.
+std::optional<std::string> FromShiftJis(std::string_view sjis, files::FileEncoding encoding,
+                                        const cp932::ForeignChars* foreign, bool japanese,
+                                        std::string& error) {
+    const std::u16string text = cp932::Decode(sjis, cp932::LineBreaks::AsIs, foreign);
+    if (encoding == files::FileEncoding::Utf8) return utf8::FromUtf16(text);
+    files::EncodedText encoded = files::EncodeText(text, {encoding, files::LineEnd::Lf, false});
+    if (!encoded.unfit.empty()) {
+        error = "tabiro-text: " +
+                Say(say::kNotInOutputEncoding, japanese,
+                    {NameOf(encoding), ListAtLines(encoded.unfit, japanese)}) +
+                "\n";
+        return std::nullopt;
+    }
+    return std::move(encoded.bytes);
 }
 
 // With --utf8, a text that breaks its lines with LF alone is a Unix text: its lines are given
@@ -103,6 +179,20 @@ bool UsesBareLineFeeds(std::string_view text) {
 
 namespace {
 
+// What a byte command reads and writes when the text is in another encoding than Shift_JIS:
+// its bytes as they are (as base64 and the like do), or the text made Shift_JIS for it. The
+// other commands work on the text on both sides.
+struct ByteSides {
+    std::string_view command;
+    bool inputAsBytes;
+    bool outputAsBytes;
+};
+constexpr ByteSides kByteSides[] = {
+    {"base64-encode", true, true}, {"base64-decode", true, true},  {"url-encode", true, true},
+    {"url-decode", true, true},    {"tag-url-encode", true, true}, {"guess", true, true},
+    {"to-eucjp", false, true},     {"from-eucjp", true, false},
+};
+
 // A command line checked and its arguments in Shift_JIS, ready to run.
 struct Prepared {
     Invocation inv;
@@ -110,38 +200,59 @@ struct Prepared {
     std::vector<std::string> arguments;
     // One table for the input and the arguments, so a character in both takes the same code.
     cp932::ForeignChars foreign;
+    files::FileEncoding encoding = files::FileEncoding::ShiftJis;
+    bool japanese = false;
+    // Whether the input is converted to Shift_JIS for the command, and its output back.
+    bool convertInput = false;
+    bool convertOutput = false;
 };
 
 // The prepared command, or what to answer instead (help, version, wrong usage).
-std::variant<Prepared, FilterResult> Prepare(const std::vector<std::string>& args) {
+std::variant<Prepared, FilterResult> Prepare(const std::vector<std::string>& args,
+                                             const FilterLocale& locale) {
+    const bool ja = locale.japanese;
     std::string error;
-    std::optional<Invocation> inv = ParseArguments(args, error);
-    if (!inv) return UsageError(error);
-    if (inv->help) return FilterResult{0, UsageText(), {}};
+    std::optional<Invocation> inv = ParseArguments(args, error, ja);
+    if (!inv) return UsageError(error, ja);
+    if (inv->help) return FilterResult{0, UsageText(ja), {}};
     if (inv->version) return FilterResult{0, "tabiro-text " TABIRO_VERSION "\n", {}};
-    if (inv->command.empty()) return UsageError("no command given");
+    if (inv->command.empty()) return UsageError(Say(say::kNoCommand, ja), ja);
 
     Prepared prepared;
+    prepared.japanese = ja;
     prepared.entry = FindCommand(inv->command);
     const CommandEntry* entry = prepared.entry;
-    if (entry == nullptr) return UsageError("unknown command '" + inv->command + "'");
+    if (entry == nullptr) return UsageError(Say(say::kUnknownCommand, ja, {inv->command}), ja);
     if (inv->arguments.size() != entry->argumentCount) {
-        return UsageError("'" + std::string(entry->synopsis) + "' takes " +
-                          std::to_string(entry->argumentCount) + " argument(s)");
+        return UsageError(
+            Say(say::kArgumentCount, ja, {entry->synopsis, std::to_string(entry->argumentCount)}),
+            ja);
     }
     for (const std::string& option : inv->given) {
-        if (option != "--utf8" && !entry->options.contains(option)) {
-            return UsageError("'" + inv->command + "' does not take " + option);
+        const bool encodingOption =
+            option == "--utf8" || option == "--sjis" || option == "--encoding";
+        if (!encodingOption && !entry->options.contains(option)) {
+            return UsageError(Say(say::kOptionNotTaken, ja, {inv->command, option}), ja);
         }
     }
     for (const std::string& arg : inv->arguments) {
-        cp932::Encoded encoded = FromUtf8(arg, prepared.foreign, error);
+        cp932::Encoded encoded =
+            ToShiftJis(arg, files::FileEncoding::Utf8, prepared.foreign, ja, error);
         if (!error.empty()) return FilterResult{1, {}, error};
-        if (encoded.error) return CannotConvert(*encoded.error);
+        if (encoded.error) return CannotConvert(*encoded.error, ja);
         // The esc boxes apply to a command's fields; charcount's --esc is about the text.
         const bool expand = inv->esc && entry->argumentCount > 0;
         prepared.arguments.push_back(expand ? ExpandEscapes(encoded.bytes)
                                             : std::move(encoded.bytes));
+    }
+    prepared.encoding = inv->encoding.value_or(locale.encoding);
+    if (prepared.encoding != files::FileEncoding::ShiftJis) {
+        prepared.convertInput = prepared.convertOutput = true;
+        for (const ByteSides& sides : kByteSides) {
+            if (sides.command != entry->name) continue;
+            prepared.convertInput = !sides.inputAsBytes;
+            prepared.convertOutput = !sides.outputAsBytes;
+        }
     }
     prepared.inv = std::move(*inv);
     return prepared;
@@ -149,7 +260,7 @@ std::variant<Prepared, FilterResult> Prepare(const std::vector<std::string>& arg
 
 // Whether the prepared command may run on pieces of the input.
 bool RunsInPieces(const Prepared& p) {
-    if (!p.entry->pieces || p.inv.utf8 || p.inv.selection) return false;
+    if (!p.entry->pieces || p.convertInput || p.convertOutput || p.inv.selection) return false;
     // Characters beyond the code page in the arguments: a command reading bytes refuses the
     // text as a whole.
     if (p.entry->needsRealBytes && !p.foreign.empty()) return false;
@@ -171,10 +282,12 @@ PieceRunner EachPieceAlone(const CommandEntry& entry, const std::vector<std::str
     };
 }
 
-const FilterResult kUnreadable{1, {}, "tabiro-text: cannot read standard input\n"};
+FilterResult Unreadable(bool japanese) {
+    return {1, {}, "tabiro-text: " + Say(say::kCannotReadInput, japanese) + "\n"};
+}
 
-FilterResult Finish(const CommandOutcome& outcome) {
-    if (outcome.usageError) return UsageError(*outcome.usageError);
+FilterResult Finish(const CommandOutcome& outcome, bool japanese) {
+    if (outcome.usageError) return UsageError(*outcome.usageError, japanese);
     return {1, {}, "tabiro-text: " + *outcome.refusal + "\n"};
 }
 
@@ -182,13 +295,13 @@ FilterResult RunPrepared(Prepared& p, std::string_view input) {
     const CommandEntry* entry = p.entry;
     std::string error;
 
-    std::string converted;  // the input in Shift_JIS with CR LF, when it came as UTF-8
+    std::string converted;  // the input in Shift_JIS with CR LF, when it came otherwise
     std::string_view text = input;
     bool unixLines = false;
-    if (p.inv.utf8) {
-        cp932::Encoded encoded = FromUtf8(input, p.foreign, error);
+    if (p.convertInput) {
+        cp932::Encoded encoded = ToShiftJis(input, p.encoding, p.foreign, p.japanese, error);
         if (!error.empty()) return {1, {}, error};
-        if (encoded.error) return CannotConvert(*encoded.error);
+        if (encoded.error) return CannotConvert(*encoded.error, p.japanese);
         unixLines = UsesBareLineFeeds(encoded.bytes);
         converted =
             unixLines ? ReplaceAllText(encoded.bytes, "\n", "\r\n") : std::move(encoded.bytes);
@@ -196,15 +309,24 @@ FilterResult RunPrepared(Prepared& p, std::string_view input) {
     }
 
     if (entry->needsRealBytes) {
-        if (auto found = p.foreign.FindIn(text); !found.empty()) return RefuseForeign(found);
+        if (auto found = p.foreign.FindIn(text); !found.empty()) {
+            return RefuseForeign(found, p.japanese);
+        }
     }
     CommandOutcome outcome = entry->run(CommandInput{text, std::move(p.arguments), p.inv});
-    if (outcome.usageError || outcome.refusal) return Finish(outcome);
-    if (!p.inv.utf8 || entry->printsNumber) {
+    if (outcome.usageError || outcome.refusal) return Finish(outcome, p.japanese);
+    if (entry->printsNumber) {
         return {outcome.exitStatus, std::move(outcome.text), std::move(outcome.notice)};
     }
+    // The command's output is Shift_JIS or EUC-JP bytes, whose line ends are single bytes.
     if (unixLines) outcome.text = ReplaceAllText(outcome.text, "\r\n", "\n");
-    return {outcome.exitStatus, ToUtf8(outcome.text, &p.foreign), std::move(outcome.notice)};
+    if (!p.convertOutput) {
+        return {outcome.exitStatus, std::move(outcome.text), std::move(outcome.notice)};
+    }
+    std::optional<std::string> out =
+        FromShiftJis(outcome.text, p.encoding, &p.foreign, p.japanese, error);
+    if (!out) return {1, {}, error};
+    return {outcome.exitStatus, std::move(*out), std::move(outcome.notice)};
 }
 
 FilterResult StreamPrepared(Prepared& p, const Reader& read, const Writer& write,
@@ -219,7 +341,7 @@ FilterResult StreamPrepared(Prepared& p, const Reader& read, const Writer& write
         if (refused) return std::string();
         CommandOutcome result = runner(piece, last);
         if (result.usageError || result.refusal) {
-            refused = Finish(result);
+            refused = Finish(result, p.japanese);
             return std::string();
         }
         return std::move(result.text);
@@ -230,7 +352,7 @@ FilterResult StreamPrepared(Prepared& p, const Reader& read, const Writer& write
         case StreamOutcome::Done:
             return FilterResult{};
         case StreamOutcome::ReadFailed:
-            return kUnreadable;
+            return Unreadable(p.japanese);
         case StreamOutcome::WriteFailed:
             return FilterResult{1, {}, {}};  // the writer has said why
     }
@@ -239,27 +361,30 @@ FilterResult StreamPrepared(Prepared& p, const Reader& read, const Writer& write
 
 }  // namespace
 
-FilterResult RunFilter(const std::vector<std::string>& args, std::string_view input) {
-    std::variant<Prepared, FilterResult> prepared = Prepare(args);
+FilterResult RunFilter(const std::vector<std::string>& args, std::string_view input,
+                       const FilterLocale& locale) {
+    std::variant<Prepared, FilterResult> prepared = Prepare(args, locale);
     if (auto* answer = std::get_if<FilterResult>(&prepared)) return std::move(*answer);
     return RunPrepared(std::get<Prepared>(prepared), input);
 }
 
 std::optional<FilterResult> StreamFilter(const std::vector<std::string>& args, const Reader& read,
-                                         const Writer& write, std::size_t pieceSize) {
-    std::variant<Prepared, FilterResult> prepared = Prepare(args);
+                                         const Writer& write, std::size_t pieceSize,
+                                         const FilterLocale& locale) {
+    std::variant<Prepared, FilterResult> prepared = Prepare(args, locale);
     Prepared* p = std::get_if<Prepared>(&prepared);
     if (p == nullptr || !RunsInPieces(*p)) return std::nullopt;
     return StreamPrepared(*p, read, write, pieceSize);
 }
 
 FilterResult RunFilterOnStreams(const std::vector<std::string>& args, const Reader& read,
-                                const Writer& write, const WholeReader& readWhole) {
-    std::variant<Prepared, FilterResult> prepared = Prepare(args);
+                                const Writer& write, const WholeReader& readWhole,
+                                const FilterLocale& locale) {
+    std::variant<Prepared, FilterResult> prepared = Prepare(args, locale);
     Prepared* p = std::get_if<Prepared>(&prepared);
     if (p != nullptr && RunsInPieces(*p)) return StreamPrepared(*p, read, write, kPieceSize);
     const std::optional<std::string_view> input = readWhole();
-    if (!input) return kUnreadable;
+    if (!input) return Unreadable(locale.japanese);
     if (p == nullptr) return std::move(std::get<FilterResult>(prepared));
     return RunPrepared(*p, *input);
 }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "cli/filter.h"
+#include "cli/localized.h"
+#include "files/locale_choice.h"
 #include "io/file_io.h"
 #include "io/memory_reuse.h"
 
@@ -66,10 +68,20 @@ std::ptrdiff_t ReadStandardInput(char* buffer, std::size_t capacity) {
     }
 }
 
+// The locale's encoding for the text when no option names one (Shift_JIS under the C and POSIX
+// locales and any other not ours) and its language for the messages.
+tabiro::cli::FilterLocale LocaleOfProcess() {
+    const tabiro::files::LocaleChoice choice = tabiro::files::ProcessLocale();
+    return {choice.encoding.value_or(tabiro::files::FileEncoding::ShiftJis), choice.japanese};
+}
+
 bool WriteStandardOutput(std::string_view bytes) {
     if (const tabiro::WriteOutcome written = tabiro::WriteAll(STDOUT_FILENO, bytes);
         !written.Ok()) {
-        Tell("tabiro-text: cannot write standard output: " + written.error.message() + "\n");
+        Tell("tabiro-text: " +
+             tabiro::cli::Say(tabiro::cli::say::kCannotWriteOutput, LocaleOfProcess().japanese,
+                              {written.error.message()}) +
+             "\n");
         return false;
     }
     return true;
@@ -92,10 +104,12 @@ int main(int argc, char* argv[]) {
     // The commands that work line by line run piece by piece, in bounded memory; the others
     // are given the whole input.
     const tabiro::cli::FilterResult result = tabiro::cli::RunFilterOnStreams(
-        args, ReadStandardInput, WriteStandardOutput, [&]() -> std::optional<std::string_view> {
+        args, ReadStandardInput, WriteStandardOutput,
+        [&]() -> std::optional<std::string_view> {
             if (wantsInput && !input.Read()) return std::nullopt;
             return input.View();
-        });
+        },
+        LocaleOfProcess());
     Tell(result.err);
     if (!WriteStandardOutput(result.out)) return 1;
     return result.exitCode;

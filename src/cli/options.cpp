@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "cli/localized.h"
+
 namespace tabiro::cli {
 namespace {
 
@@ -26,9 +28,19 @@ std::optional<Selection> ParseSelection(std::string_view text) {
     return sel;
 }
 
+// The value of the option at args[i], given as "--name VALUE" (i then moves on to it) or as
+// "--name=VALUE"; nullopt when the value is missing.
+std::optional<std::string> OptionValue(const std::vector<std::string>& args, std::size_t& i,
+                                       const std::string& name) {
+    if (args[i] != name) return args[i].substr(name.size() + 1);
+    if (i + 1 >= args.size()) return std::nullopt;
+    return args[++i];
+}
+
 }  // namespace
 
-std::optional<Invocation> ParseArguments(const std::vector<std::string>& args, std::string& error) {
+std::optional<Invocation> ParseArguments(const std::vector<std::string>& args, std::string& error,
+                                         bool japanese) {
     Invocation inv;
     bool optionsEnded = false;
     std::vector<std::string> words;
@@ -47,13 +59,26 @@ std::optional<Invocation> ParseArguments(const std::vector<std::string>& args, s
             continue;
         }
         if (!arg.starts_with("--")) {
-            error = "unknown option '" + arg + "'";
+            error = Say(say::kUnknownOption, japanese, {arg});
             return std::nullopt;
         }
         const std::string name = arg.substr(0, arg.find('='));
         inv.given.insert(name);  // checked later against what the command takes
         if (name == "--utf8") {
-            inv.utf8 = true;
+            inv.encoding = files::FileEncoding::Utf8;
+        } else if (name == "--sjis") {
+            inv.encoding = files::FileEncoding::ShiftJis;
+        } else if (name == "--encoding") {
+            const std::optional<std::string> value = OptionValue(args, i, name);
+            if (!value) {
+                error = Say(say::kEncodingNeedsName, japanese);
+                return std::nullopt;
+            }
+            inv.encoding = files::ParseEncodingName(*value);
+            if (!inv.encoding) {
+                error = Say(say::kUnknownEncoding, japanese, {*value});
+                return std::nullopt;
+            }
         } else if (name == "--no-blank") {
             inv.keepBlank = false;
         } else if (name == "--esc") {
@@ -65,29 +90,20 @@ std::optional<Invocation> ParseArguments(const std::vector<std::string>& args, s
         } else if (name == "--version") {
             inv.version = true;
         } else if (name == "--width") {
-            if (arg == "--width") {
-                if (i + 1 >= args.size()) {
-                    error = "--width needs a number";
-                    return std::nullopt;
-                }
-                inv.width = args[++i];
-            } else {
-                inv.width = arg.substr(8);
+            inv.width = OptionValue(args, i, name);
+            if (!inv.width) {
+                error = Say(say::kWidthNeedsNumber, japanese);
+                return std::nullopt;
             }
         } else if (name == "--sel") {
-            std::string value;
-            if (arg == "--sel") {
-                if (i + 1 >= args.size()) {
-                    error = "--sel needs START:LEN";
-                    return std::nullopt;
-                }
-                value = args[++i];
-            } else {
-                value = arg.substr(6);
+            const std::optional<std::string> value = OptionValue(args, i, name);
+            if (!value) {
+                error = Say(say::kSelNeedsRange, japanese);
+                return std::nullopt;
             }
-            inv.selection = ParseSelection(value);
+            inv.selection = ParseSelection(*value);
             if (!inv.selection) {
-                error = "--sel needs START:LEN in bytes, not '" + value + "'";
+                error = Say(say::kSelBadRange, japanese, {*value});
                 return std::nullopt;
             }
         }

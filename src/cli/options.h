@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "files/file_encoding.h"
+
 namespace tabiro::cli {
 
 struct Selection {
@@ -17,7 +19,9 @@ struct Selection {
 struct Invocation {
     std::string command;
     std::vector<std::string> arguments;  // UTF-8, as typed
-    bool utf8 = false;
+    // The encoding of the input and output when given (--utf8, --sjis, --encoding NAME); else
+    // the locale's.
+    std::optional<files::FileEncoding> encoding;
     bool keepBlank = true;  // the blank-line box, checked unless --no-blank
     bool esc = false;
     bool ignoreCase = false;
@@ -28,7 +32,9 @@ struct Invocation {
     bool version = false;
 };
 
-// Parses the arguments; on wrong usage returns nullopt and sets `error`.
-std::optional<Invocation> ParseArguments(const std::vector<std::string>& args, std::string& error);
+// Parses the arguments; on wrong usage returns nullopt and sets `error` (in Japanese when
+// `japanese`).
+std::optional<Invocation> ParseArguments(const std::vector<std::string>& args, std::string& error,
+                                         bool japanese = false);
 
 }  // namespace tabiro::cli

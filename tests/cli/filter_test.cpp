@@ -58,16 +58,19 @@ TEST(Filter, Utf8LetsEveryCharacterThrough) {
     }
 }
 
+// A command that needs the text's Shift_JIS bytes (the byte commands take a UTF-8 text's own
+// bytes: see filter_encoding_test.cpp).
 TEST(Filter, ByteCommandsListEveryCharacterBeyondTheCodePage) {
-    for (const char* command : {"url-encode", "base64-encode", "to-eucjp", "guess"}) {
-        const FilterResult result = RunFilter({command, "--utf8"}, "ok\nab😀\n𠮷 and 😀\n");
-        EXPECT_EQ(result.exitCode, 1) << command;
-        EXPECT_TRUE(result.out.empty()) << command;
-        EXPECT_NE(result.err.find("U+1F600 at line 2, U+20BB7 at line 3"), std::string::npos)
-            << result.err;
-    }
-    // A user-defined character of the text itself has real bytes.
-    EXPECT_EQ(RunFilter({"base64-encode", "--utf8"}, "\uE000").out, "8EA=");
+    const FilterResult result = RunFilter({"to-eucjp", "--utf8"}, "ok\nab😀\n𠮷 and 😀\n");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.out.empty());
+    EXPECT_NE(result.err.find("U+1F600 at line 2, U+20BB7 at line 3"), std::string::npos)
+        << result.err;
+    // A user-defined character of the text itself has real Shift_JIS bytes: not refused.
+    const FilterResult userDefined = RunFilter({"to-eucjp", "--utf8"}, "\uE000");
+    EXPECT_EQ(userDefined.exitCode, 0) << userDefined.err;
+    EXPECT_EQ(RunFilter({"base64-encode", "--sjis"}, "\xF0\x40").out, "8EA=");
+    EXPECT_EQ(RunFilter({"base64-encode", "--utf8"}, "\uE000").out, "7oCA");
 }
 
 TEST(Filter, ReportsWhatCannotBeConverted) {

@@ -1,0 +1,62 @@
+// The filter's own messages, each written once in English and in Japanese; the locale picks.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace tabiro::cli {
+
+struct Localized {
+    std::string_view english;
+    std::string_view japanese;
+};
+
+// The message in the chosen language, "%1", "%2", ... replaced by `values` in order.
+std::string Say(const Localized& message, bool japanese,
+                std::initializer_list<std::string_view> values = {});
+
+namespace say {
+
+inline constexpr Localized kUnknownOption{"unknown option '%1'", "不明なオプションです: '%1'"};
+inline constexpr Localized kWidthNeedsNumber{"--width needs a number",
+                                             "--width には数を指定してください"};
+inline constexpr Localized kSelNeedsRange{"--sel needs START:LEN",
+                                          "--sel には START:LEN を指定してください"};
+inline constexpr Localized kSelBadRange{
+    "--sel needs START:LEN in bytes, not '%1'",
+    "--sel にはバイト数で START:LEN を指定してください（'%1' ではなく）"};
+inline constexpr Localized kEncodingNeedsName{
+    "--encoding needs UTF-8, Shift_JIS, EUC-JP or ISO-2022-JP",
+    "--encoding には UTF-8、Shift_JIS、EUC-JP、ISO-2022-JP のどれかを指定してください"};
+inline constexpr Localized kUnknownEncoding{
+    "unknown encoding '%1' (UTF-8, Shift_JIS, EUC-JP or ISO-2022-JP)",
+    "不明な文字コードです: '%1'（UTF-8、Shift_JIS、EUC-JP、ISO-2022-JP のどれか）"};
+inline constexpr Localized kNoCommand{"no command given", "コマンドがありません"};
+inline constexpr Localized kUnknownCommand{"unknown command '%1'", "不明なコマンドです: '%1'"};
+inline constexpr Localized kArgumentCount{"'%1' takes %2 argument(s)", "'%1' の引数は %2 個です"};
+inline constexpr Localized kOptionNotTaken{"'%1' does not take %2",
+                                           "'%1' には %2 を指定できません"};
+inline constexpr Localized kUsageLine{
+    "usage: tabiro-text COMMAND [ARGUMENTS] [OPTIONS] < input > output\n"
+    "'tabiro-text --help' lists the commands and options.",
+    "使い方: tabiro-text コマンド [引数] [オプション] < 入力 > 出力\n"
+    "コマンドとオプションの一覧は 'tabiro-text --help' で表示します。"};
+inline constexpr Localized kNotInEncoding{"the input is not %1 (byte %2)",
+                                          "入力が %1 ではありません（%2 バイト目）"};
+inline constexpr Localized kNotInEncodingAnywhere{"the input is not %1",
+                                                  "入力が %1 ではありません"};
+inline constexpr Localized kNoUserDefinedCode{
+    "%1 at line %2, column %3: no user-defined code of Shift_JIS is left for it",
+    "%2 行 %3 桁の %1: Shift_JIS の外字コードが残っていません"};
+inline constexpr Localized kNoShiftJisForm{"no Shift_JIS form for %1",
+                                           "Shift_JIS にない文字です: %1"};
+inline constexpr Localized kNotInOutputEncoding{"%1 cannot hold %2", "%1 にない文字です: %2"};
+inline constexpr Localized kAtLine{"%1 at line %2", "%1（%2 行目）"};
+inline constexpr Localized kCannotReadInput{"cannot read standard input",
+                                            "標準入力を読み込めません"};
+inline constexpr Localized kCannotWriteOutput{"cannot write standard output: %1",
+                                              "標準出力に書き込めません: %1"};
+
+}  // namespace say
+}  // namespace tabiro::cli

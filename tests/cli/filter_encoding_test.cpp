@@ -1,0 +1,118 @@
+// The filter in the locale's encoding and in the ones options name.
+#include <gtest/gtest.h>
+
+#include "cli/filter.h"
+
+namespace tabiro::cli {
+namespace {
+
+using files::FileEncoding;
+
+constexpr FilterLocale kUtf8Locale{FileEncoding::Utf8, false};
+constexpr FilterLocale kJapaneseLocale{FileEncoding::Utf8, true};
+
+// "本文" quoted, in each encoding the filter reads: the same text whichever way it comes.
+TEST(FilterEncoding, QuotesTheTextInEachEncoding) {
+    struct Case {
+        std::vector<std::string> args;
+        FilterLocale locale;
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"quote"}, kUtf8Locale, "本文\n", "> 本文\n"},
+        {{"quote", "--utf8"}, {}, "本文\n", "> 本文\n"},
+        {{"quote"}, {}, "\x96\x7B\x95\xB6\r\n", "> \x96\x7B\x95\xB6\r\n"},
+        {{"quote", "--sjis"}, kUtf8Locale, "\x96\x7B\x95\xB6\r\n", "> \x96\x7B\x95\xB6\r\n"},
+        {{"quote", "--encoding", "EUC-JP"},
+         kUtf8Locale,
+         "\xCB\xDC\xCA\xB8\n",
+         "> \xCB\xDC\xCA\xB8\n"},
+        {{"quote", "--encoding=iso-2022-jp"},
+         kUtf8Locale,
+         "\x1B$BK\\J8\x1B(B\r\n",
+         "> \x1B$BK\\J8\x1B(B\r\n"},
+        {{"quote", "--encoding", "shift_jis"},
+         kUtf8Locale,
+         "\x96\x7B\x95\xB6",
+         "> \x96\x7B\x95\xB6\r\n"},
+    };
+    for (const Case& c : cases) {
+        const FilterResult result = RunFilter(c.args, c.in, c.locale);
+        EXPECT_EQ(result.exitCode, 0) << c.args.back() << result.err;
+        EXPECT_EQ(result.out, c.out) << c.args.back();
+    }
+}
+
+// In UTF-8 the byte commands take the input's own bytes, as base64 and the like do; --sjis
+// gives the Shift_JIS form.
+TEST(FilterEncoding, ByteCommandsTakeTheBytesOfAUtf8Text) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"base64-encode"}, "本文😀\n", "5pys5paH8J+YgAo="},
+        {{"base64-decode"}, "5pys5paH8J+YgAo=", "本文😀\n"},
+        {{"base64-encode", "--sjis"}, "\x96\x7B\x95\xB6", "lnuVtg=="},
+        {{"url-encode"}, "あ a", "%E3%81%82+a"},
+        {{"url-decode"}, "%E3%81%82", "あ"},
+        {{"guess"}, "本文", "5\n"},
+        {{"to-eucjp"}, "本文\n", "\xCB\xDC\xCA\xB8\n"},
+        {{"from-eucjp"}, "\xCB\xDC\xCA\xB8\r\n", "本文\r\n"},
+    };
+    for (const Case& c : cases) {
+        const FilterResult result = RunFilter(c.args, c.in, kUtf8Locale);
+        EXPECT_EQ(result.exitCode, 0) << c.args[0] << result.err;
+        EXPECT_EQ(result.out, c.out) << c.args[0];
+    }
+    // EUC-JP has no form for an emoji: the conversion names it instead of writing half a text.
+    const FilterResult emoji = RunFilter({"to-eucjp"}, "ok\n😀\n", kUtf8Locale);
+    EXPECT_EQ(emoji.exitCode, 1);
+    EXPECT_NE(emoji.err.find("U+1F600 at line 2"), std::string::npos) << emoji.err;
+}
+
+TEST(FilterEncoding, NamesWhatAnEncodingCannotReadOrWrite) {
+    const FilterResult notJis =
+        RunFilter({"quote", "--encoding", "ISO-2022-JP"}, "\x1B$B%", kUtf8Locale);
+    EXPECT_EQ(notJis.exitCode, 1);
+    EXPECT_NE(notJis.err.find("the input is not ISO-2022-JP"), std::string::npos) << notJis.err;
+
+    const FilterResult unfit = RunFilter({"prefix", "😀", "--encoding", "EUC-JP"}, "a\n", {});
+    EXPECT_EQ(unfit.exitCode, 1);
+    EXPECT_TRUE(unfit.out.empty());
+    EXPECT_NE(unfit.err.find("EUC-JP cannot hold U+1F600 at line 1"), std::string::npos)
+        << unfit.err;
+
+    const FilterResult unknown = RunFilter({"quote", "--encoding", "latin1"}, "a", {});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.err.find("unknown encoding 'latin1'"), std::string::npos) << unknown.err;
+}
+
+TEST(FilterEncoding, SpeaksTheLocalesLanguage) {
+    const std::pair<std::vector<std::string>, std::pair<std::string, std::string>> cases[] = {
+        {{"--help"}, {"usage: tabiro-text", "使い方: tabiro-text"}},
+        {{"nonsense"}, {"unknown command 'nonsense'", "不明なコマンドです: 'nonsense'"}},
+        {{"quote", "--bogus"},
+         {"'quote' does not take --bogus", "'quote' には --bogus を指定できません"}},
+        {{"quote", "-x"}, {"unknown option '-x'", "不明なオプションです: '-x'"}},
+        {{"quote", "x"}, {"]' takes 0 argument(s)", "]' の引数は 0 個です"}},
+        {{"--sjis", "url-encode"}, {"", ""}},
+    };
+    for (const auto& [args, texts] : cases) {
+        const FilterResult english = RunFilter(args, "", kUtf8Locale);
+        const FilterResult japanese = RunFilter(args, "", kJapaneseLocale);
+        EXPECT_NE((english.out + english.err).find(texts.first), std::string::npos)
+            << english.out << english.err;
+        EXPECT_NE((japanese.out + japanese.err).find(texts.second), std::string::npos)
+            << japanese.out << japanese.err;
+        EXPECT_EQ(english.exitCode, japanese.exitCode) << args[0];
+    }
+    // The help says what the byte commands do with the bytes of a UTF-8 text, in both.
+    EXPECT_NE(RunFilter({"--help"}, "", kUtf8Locale).out.find("base64 -w0"), std::string::npos);
+    EXPECT_NE(RunFilter({"--help"}, "", kJapaneseLocale).out.find("base64 -w0"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tabiro::cli
