@@ -175,6 +175,7 @@ void TAffiliate::ConnectHandlers() {
     ConnectPanel();
     ConnectPhrases();
     SetUpShapeMenu();
+    SetUpFileMenu();
     ConnectExtraction();
     ConnectUpdate();
 }
@@ -185,8 +186,11 @@ void TAffiliate::FormCreate() {
     version_ = ComputeProgramVersion(BuiltFileVersion());
     setWindowTitle(windowTitle() + QStringLiteral(" Ver ") +
                    QString::fromStdString(version_.label));
+    baseTitle_ = windowTitle();
 
     ReadSettings();
+    UpdateRecentMenu();
+    ShowFileState();
     const int pointSize = ValInt(ui_->cmbSize->currentText().toStdString());
     ui_->MemoX->setFont(WindowFont(pointSize > 0 ? pointSize : 10));
 
@@ -227,7 +231,10 @@ void TAffiliate::RestoreHistoryAtStart() {
 
 void TAffiliate::tmrStartTimer() {
     tmrStart_->stop();
+    // A file opened since the window was made (the command line's) stays in the recent files.
+    const auto recentFiles = recentFiles_;
     ReadSettings();
+    recentFiles_ = recentFiles;
 
     const QScreen* screen = this->screen();
     if (screen != nullptr && y() >= 0 && x() >= 0 && !platform::CtrlHeld()) {
@@ -267,6 +274,8 @@ void TAffiliate::closeEvent(QCloseEvent* event) {
 
 bool TAffiliate::FormCloseQuery() {
     if (ShiftAndCtrlHeld()) return true;
+    // A file with unsaved changes: the question of saving takes the place of the one below.
+    if (!filePath_.isEmpty() && unsaved_) return ConfirmLeavingFile();
     if (!ui_->MemoX->IsEmpty()) {
         if (!platform::AskYesNo(this, QStringLiteral("終了しますか？"))) {
             SavePreservation();

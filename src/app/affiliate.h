@@ -18,13 +18,16 @@
 #include "app/settings.h"
 #include "commands/byte_encodings.h"
 #include "commands/replacement.h"
+#include "files/text_file.h"
 #include "update/check_thread.h"
 #include "update/download.h"
 #include "update/update_run.h"
 
 class QAbstractButton;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
+class QMenu;
 class QTimer;
 
 namespace Ui {
@@ -54,6 +57,18 @@ class TAffiliate : public QMainWindow {
     std::filesystem::path HistoryFolder() const { return history_ ? history_->Folder() : ""; }
     int SearchPosition() const { return searchPosition_; }
     MemoEdit* Memo() const;
+
+    // The file the text was opened from or saved to (empty: none), the form it is saved in, and
+    // whether the text changed since.
+    const QString& FilePath() const { return filePath_; }
+    const files::TextForm& FileForm() const { return fileForm_; }
+    bool HasUnsavedChanges() const { return unsaved_; }
+    // Reads a text file in whatever encoding it is in, as one step of the history; false after
+    // telling the user why not.
+    bool OpenFile(const QString& path);
+    // Writes the text to `path` in `form`. False, writing nothing, when it cannot: after a
+    // message, or (when the encoding cannot hold a character) after offering 名前を付けて保存.
+    bool SaveFileAs(const QString& path, const files::TextForm& form);
 
   public slots:
     void cmd_ADDClick();
@@ -113,6 +128,10 @@ class TAffiliate : public QMainWindow {
     void mnuNormalizeQuotesClick();
     void mnuMailCheckClick();
     void mnuMailSafeClick();
+    // The menu "ファイル".
+    void mnuOpenClick();
+    void mnuSaveClick();
+    void mnuSaveAsClick();
 
   public:
     // What the latest version check found (for the update and for tests).
@@ -182,6 +201,18 @@ class TAffiliate : public QMainWindow {
     void ConnectPanel();
     void ConnectPhrases();
     void SetUpShapeMenu();
+    void SetUpFileMenu();
+    // The caption and the status bar for the file and its state.
+    void ShowFileState();
+    void MarkUnsaved();
+    void UpdateRecentMenu();
+    void RememberRecent(const QString& path);
+    // Saves to the file (or asks for one); false when nothing was saved.
+    bool SaveToFile();
+    bool SaveAsChosenFile();
+    // Before the file's text goes (closing, opening another): 保存 / 保存しない / キャンセル
+    // when it has unsaved changes; false when the user keeps it.
+    bool ConfirmLeavingFile();
     void ConnectExtraction();
     // The small URL field: its text converted, put on the clipboard and written back.
     void UrlFieldCommand(std::string (*convert)(std::string_view));
@@ -238,6 +269,13 @@ class TAffiliate : public QMainWindow {
     std::string updatePublicKey_;  // the setting "UpdatePublicKey"
     std::string reflowWidth_;      // the setting "ReflowWidth": the reflow's last width
     TfrmVersion* frmVersion_ = nullptr;
+    QString filePath_;
+    files::TextForm fileForm_;
+    bool unsaved_ = false;
+    QString baseTitle_;  // the caption without a file
+    QLabel* fileStatus_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    std::array<std::string, kRecentFileKeys.size()> recentFiles_;  // file URLs, newest first
 
     QTimer* tmrStart_ = nullptr;
     QTimer* tmr_SetFocus_ = nullptr;

@@ -32,6 +32,7 @@ bool TAffiliate::RefusesForeignChars(std::string_view bytes) {
 
 void TAffiliate::ShowState(const Snapshot& state) {
     ui_->MemoX->SetBytes(state.bytes, &state.foreign);
+    MarkUnsaved();
     // Its characters beyond the code page may take other codes in this window's table.
     if (!state.foreign.empty()) {
         if (const std::optional<std::string> shown = ReadText()) history_->ShownAs(*shown);
@@ -41,6 +42,7 @@ void TAffiliate::ShowState(const Snapshot& state) {
 void TAffiliate::RecordChange(std::string_view before, std::string_view after) {
     history_->RecordChange(before, after);
     ui_->MemoX->MarkRecorded();
+    MarkUnsaved();
 }
 
 void TAffiliate::ApplyRewrite(const std::function<std::string(std::string_view)>& rewrite,

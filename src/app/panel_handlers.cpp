@@ -18,7 +18,6 @@
 #include "app/shell_link.h"
 #include "app/waits.h"
 #include "io/file_io.h"
-#include "text/lines.h"
 #include "ui_affiliate.h"
 
 namespace tabiro {
@@ -216,7 +215,11 @@ void TAffiliate::FormDropFiles(const QStringList& paths) {
     // The text it replaces goes into the backup rotation first; if it cannot be kept there,
     // nothing is replaced.
     if (!SavePreservation()) return;
-    RecordInPlaceChange([&] { ui_->MemoX->SetBytes(ToCrLf(*bytes)); });
+    // Read in whatever encoding the file is in, as the menu's 開く reads it; every CR, LF and
+    // CR LF is a line break of the text area, as it always was for a drop.
+    QString text = FromU16(files::DecodeText(*bytes).text);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    RecordInPlaceChange([&] { ui_->MemoX->SetPlainText(text); });
     const auto& timing = waits::Current();
     platform::Blink(Qt::yellow, ui_->MemoX, 1, timing.dropBlinkOnMs, timing.dropBlinkOffMs);
 }

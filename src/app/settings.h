@@ -19,7 +19,7 @@ struct SettingKey {
     bool writtenOnlyWithValue = false;  // an empty value leaves the line out of the file
 };
 
-inline constexpr std::array<SettingKey, 39> kSettingsKeys{{
+inline constexpr std::array<SettingKey, 44> kSettingsKeys{{
     {"ReadMe", SettingKind::Text, ""},
     {"chk_AddAll", SettingKind::Check, "1"},
     {"chkCRLF", SettingKind::Check, "1"},
@@ -63,12 +63,21 @@ inline constexpr std::array<SettingKey, 39> kSettingsKeys{{
      "RWTxvEHvF33Serze7nQLYl/CEqVOuIGNrM/D/LRcAtnY3mzoct241FRq"},
     // The width the menu's reflow last used, in display columns.
     {"ReflowWidth", SettingKind::Text, "70"},
+    // The menu "最近使ったファイル", newest first, as file URLs (ASCII whatever the file's name).
+    {"RecentFile1", SettingKind::Text, "", true},
+    {"RecentFile2", SettingKind::Text, "", true},
+    {"RecentFile3", SettingKind::Text, "", true},
+    {"RecentFile4", SettingKind::Text, "", true},
+    {"RecentFile5", SettingKind::Text, "", true},
     // The characters beyond the code page in the fields above, as their user-defined codes
     // stand for them in this file ("F0FA=1F600,..."); only when a field holds one.
     {"ForeignCharacters", SettingKind::Text, "", true},
 }};
 
 inline constexpr std::string_view kSettingsFileName = "tabiro.ini";
+
+inline constexpr std::array<std::string_view, 5> kRecentFileKeys = {
+    "RecentFile1", "RecentFile2", "RecentFile3", "RecentFile4", "RecentFile5"};
 
 // The index of a key in kSettingsKeys.
 constexpr std::size_t SettingIndex(std::string_view name) {

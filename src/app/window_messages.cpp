@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "text/cp932.h"
+
 namespace tabiro {
 
 QString BackupFailedMessage(const std::filesystem::path& file, std::error_code why) {
@@ -38,6 +40,35 @@ QString CommandFailedMessage(const std::exception_ptr& failure) {
     }
     return QStringLiteral("処理を完了できませんでした。\n%1\nテキストと履歴は実行前のままです。")
         .arg(what);
+}
+
+QString CannotReadFileMessage(const QString& path) {
+    return QStringLiteral("ファイル「%1」を読み込めませんでした。").arg(path);
+}
+
+QString CannotSaveFileMessage(const QString& path, std::error_code why) {
+    return QStringLiteral("ファイル「%1」に保存できませんでした（%2）。\nファイルは元のままです。")
+        .arg(path, QString::fromLocal8Bit(why.message()));
+}
+
+QString UnfitCharactersMessage(const std::vector<files::Unfit>& unfit,
+                               files::FileEncoding encoding) {
+    // A text of thousands of emoji names the first ones; the rest are as many more.
+    constexpr std::size_t kShown = 20;
+    QString list;
+    for (std::size_t i = 0; i < unfit.size() && i < kShown; ++i) {
+        list += QString::fromStdString(cp932::DescribeForMessage(unfit[i].character)) +
+                QStringLiteral(" %1 行目\n").arg(unfit[i].line);
+    }
+    if (unfit.size() > kShown) list += QStringLiteral("ほか %1 文字\n").arg(unfit.size() - kShown);
+    const std::string_view name = files::EncodingName(encoding);
+    return QStringLiteral("次の文字は %1 で保存できないため、保存しませんでした。\n")
+               .arg(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()))) +
+           list + QStringLiteral("\n文字コードを選んで名前を付けて保存しますか？");
+}
+
+QString SaveChangesQuestion(const QString& fileName) {
+    return QStringLiteral("「%1」への変更を保存しますか？").arg(fileName);
 }
 
 }  // namespace tabiro

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <vector>
+
+#include "files/text_file.h"
 
 namespace tabiro {
 
@@ -26,5 +29,19 @@ QString CannotWriteFolderMessage(const QString& folder);
 // A command ended with the exception: what happened, and that the text and history are as
 // they were before it.
 QString CommandFailedMessage(const std::exception_ptr& failure);
+
+// The file named could not be read as a whole.
+QString CannotReadFileMessage(const QString& path);
+
+// Saving to the file failed: the file is as it was.
+QString CannotSaveFileMessage(const QString& path, std::error_code why);
+
+// Saving refused: each character the encoding cannot hold with its line; asks whether to save
+// under another name (and encoding) instead.
+QString UnfitCharactersMessage(const std::vector<files::Unfit>& unfit,
+                               files::FileEncoding encoding);
+
+// The question before a window with unsaved changes to its file closes.
+QString SaveChangesQuestion(const QString& fileName);
 
 }  // namespace tabiro
