@@ -18,6 +18,7 @@ packages=(
     nkf manpages-ja xxd  # the peers and the corpus the conversions are compared with
     locales  # the tests make a decimal-comma locale from its sources
     xvfb xauth  # window tests that need an X11 display
+    xdotool  # the package test types into the installed window (open, change, save)
     clang-format git  # the format check
     desktop-file-utils appstream  # the installed desktop entry and metadata are validated
     dpkg-dev lintian file  # the Debian package: its dependencies and its check

@@ -42,6 +42,18 @@ QFont WindowFont(int pointSize) {
                  pointSize);
 }
 
+// The text area's font: Japanese and of fixed width whatever the locale, so that its columns
+// line up (a full-width character two of them) as the reflow counts them.
+QFont TextAreaFont(int pointSize) {
+    QFont font(QStringList{QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"),
+                           QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("VL Gothic"),
+                           QStringLiteral("TakaoGothic")},
+               pointSize);
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    return font;
+}
+
 bool ShiftAndCtrlHeld() { return platform::ShiftHeld() && platform::CtrlHeld(); }
 
 }  // namespace
@@ -192,7 +204,7 @@ void TAffiliate::FormCreate() {
     UpdateRecentMenu();
     ShowFileState();
     const int pointSize = ValInt(ui_->cmbSize->currentText().toStdString());
-    ui_->MemoX->setFont(WindowFont(pointSize > 0 ? pointSize : 10));
+    ui_->MemoX->setFont(TextAreaFont(pointSize > 0 ? pointSize : 10));
 
     // The folders the program writes in; one that cannot be made is named to the user.
     for (const QString& folder :

@@ -205,6 +205,24 @@ TEST_F(FileMenuWindowTest, TheClosingQuestionOffersSaveDiscardAndCancel) {
     Screenshot(&window, "window_with_file.png");
 }
 
+// A Japanese font of fixed width whatever the locale: a full-width character takes two columns.
+TEST_F(FileMenuWindowTest, TheTextAreaFontLinesUpColumns) {
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::Japanese, QLocale::Japan)}) {
+        QLocale::setDefault(locale);
+        TAffiliate& window = Open();
+        const QFont font = window.Memo()->font();
+        EXPECT_TRUE(QFontInfo(font).fixedPitch()) << QFontInfo(font).family().toStdString();
+        const QFontMetrics metrics(font);
+        EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("あ")),
+                  2 * metrics.horizontalAdvance(QStringLiteral("a")))
+            << QFontInfo(font).family().toStdString();
+        EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiii")),
+                  metrics.horizontalAdvance(QStringLiteral("WWWW")));
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
 TEST_F(FileMenuWindowTest, RecentFilesAreKeptInTheSettings) {
     TAffiliate& window = Open();
     const auto first = Write("一.txt", "1\n");

@@ -19,6 +19,14 @@ for file in bin/tabiro bin/tabiro-text share/tabiro/ReadMe.txt share/tabiro/help
     [[ -s "$prefix/$file" ]] || { echo "missing: $file"; exit 1; }
 done
 
+# A file manager's "open with" passes the files; the read-me opens in any desktop editor.
+grep -qx 'Exec=tabiro %F' "$prefix/share/applications/tabiro.desktop" || { echo "Exec takes no files"; exit 1; }
+grep -qx 'MimeType=text/plain;' "$prefix/share/applications/tabiro.desktop" || { echo "no MimeType"; exit 1; }
+readme="$prefix/share/tabiro/ReadMe.txt"
+iconv -f UTF-8 -t UTF-8 "$readme" > /dev/null || { echo "the installed read-me is not UTF-8"; exit 1; }
+! grep -q $'\r' "$readme" || { echo "the installed read-me has CR line ends"; exit 1; }
+grep -q '~/.config/tabiro' "$readme" || { echo "the installed read-me tells of another program"; exit 1; }
+
 # Every command of the filter has its entry in both manual pages.
 commands=$("$prefix/bin/tabiro-text" --help | sed -n '/^Commands:/,/^$/{s/^  \([a-z0-9-]*\).*/\1/p}')
 for page in man1/tabiro-text.1.gz ja/man1/tabiro-text.1.gz; do
