@@ -19,7 +19,7 @@ struct SettingKey {
     bool writtenOnlyWithValue = false;  // an empty value leaves the line out of the file
 };
 
-inline constexpr std::array<SettingKey, 39> kSettingsKeys{{
+inline constexpr std::array<SettingKey, 44> kSettingsKeys{{
     {"ReadMe", SettingKind::Text, ""},
     {"chk_AddAll", SettingKind::Check, "1"},
     {"chkCRLF", SettingKind::Check, "1"},
@@ -63,6 +63,13 @@ inline constexpr std::array<SettingKey, 39> kSettingsKeys{{
      "RWTxvEHvF33Serze7nQLYl/CEqVOuIGNrM/D/LRcAtnY3mzoct241FRq"},
     // The width the menu's reflow last used, in display columns.
     {"ReflowWidth", SettingKind::Text, "70"},
+    // The levels of quotation "引用を整理" keeps, and the writer's details for the frame of a
+    // reply (see app/reply_settings.h).
+    {"QuoteDepth", SettingKind::Text, "2"},
+    {"ReplyName", SettingKind::Text, ""},
+    {"ReplyCompany", SettingKind::Text, ""},
+    {"ReplySignature", SettingKind::Text, ""},
+    {"ReplyStyle", SettingKind::Text, "0"},
     // The characters beyond the code page in the fields above, as their user-defined codes
     // stand for them in this file ("F0FA=1F600,..."); only when a field holds one.
     {"ForeignCharacters", SettingKind::Text, "", true},

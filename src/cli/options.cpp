@@ -26,6 +26,12 @@ std::optional<Selection> ParseSelection(std::string_view text) {
     return sel;
 }
 
+// The options that take a value besides --width and --sel.
+bool TakesValue(const std::string& name) {
+    return name == "--depth" || name == "--name" || name == "--company" || name == "--signature" ||
+           name == "--date";
+}
+
 }  // namespace
 
 std::optional<Invocation> ParseArguments(const std::vector<std::string>& args, std::string& error) {
@@ -73,6 +79,16 @@ std::optional<Invocation> ParseArguments(const std::vector<std::string>& args, s
                 inv.width = args[++i];
             } else {
                 inv.width = arg.substr(8);
+            }
+        } else if (TakesValue(name)) {
+            if (arg == name) {
+                if (i + 1 >= args.size()) {
+                    error = name + " needs a value";
+                    return std::nullopt;
+                }
+                inv.values[name] = args[++i];
+            } else {
+                inv.values[name] = arg.substr(name.size() + 1);
             }
         } else if (name == "--sel") {
             std::string value;
