@@ -21,8 +21,10 @@
 #include "commands/masking.h"
 #include "commands/quote.h"
 #include "commands/quote_levels.h"
+#include "commands/quote_tidy.h"
 #include "commands/reflow.h"
 #include "commands/replacement.h"
+#include "commands/reply_frame.h"
 #include "commands/url_encoding.h"
 #include "text/cp932.h"
 
@@ -135,6 +137,11 @@ void Register(const std::string& corpusName, const std::string& text) {
         {"ReflowText", Sized([](std::string_view t) { return tabiro::ReflowText(t, 70); })},
         {"UnquoteAllLines", Sized(tabiro::UnquoteAllLines)},
         {"NormalizeQuoteMarks", Sized(tabiro::NormalizeQuoteMarks)},
+        {"TidyQuotation", Sized([](std::string_view t) { return tabiro::TidyQuotation(t, 2); })},
+        {"FrameReply",
+         [](std::string_view t) {
+             return tabiro::FrameReply(t, {}, {2026, 12, 15}).text.size();
+         }},
         {"FindMailUnsafe", [](std::string_view t) { return tabiro::FindMailUnsafe(t).size(); }},
         {"MakeMailSafe", [](std::string_view t) { return tabiro::MakeMailSafe(t).text.size(); }},
         {"TextAreaDecode", [](std::string_view t) { return tabiro::cp932::Decode(t).size(); }},

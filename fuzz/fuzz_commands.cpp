@@ -13,7 +13,9 @@
 #include "commands/masking.h"
 #include "commands/phrases.h"
 #include "commands/quote.h"
+#include "commands/quote_tidy.h"
 #include "commands/replacement.h"
+#include "commands/reply_frame.h"
 #include "commands/url_encoding.h"
 #include "fuzz_input.h"
 #include "text/cp932.h"
@@ -33,7 +35,7 @@ std::string Run(const fuzz::FuzzInput& in) {
     const std::size_t selStart =
         static_cast<unsigned char>(a.empty() ? 0 : a[0]) * 7 % (t.size() + 3);
     const std::size_t selLength = static_cast<unsigned char>(b.empty() ? 0 : b[0]) % (t.size() + 3);
-    switch (in.choice % 34) {
+    switch (in.choice % 36) {
         case 0:
             return QuoteLines(t, f0);
         case 1:
@@ -104,6 +106,15 @@ std::string Run(const fuzz::FuzzInput& in) {
             return FormatNumber(a, t);
         case 33:
             return GreetingForHour(ValInt(a)) + CollectMailAddresses(t) + CollectPhoneNumbers(t);
+        case 34:
+            return TidyQuotation(t, static_cast<int>(selLength % 5) + 1);
+        case 35: {
+            const CalendarDate date{2026, static_cast<int>(selStart % 12) + 1,
+                                    static_cast<int>(selLength % 28) + 1};
+            const FramedReply framed = FrameReply(t, {a, b, c, f0}, date);
+            if (framed.selectionStart + framed.selectionLength > framed.text.size()) std::abort();
+            return framed.text;
+        }
     }
     return {};
 }

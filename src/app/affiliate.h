@@ -15,6 +15,7 @@
 #include "app/history.h"
 #include "app/program_paths.h"
 #include "app/program_version.h"
+#include "app/reply_settings.h"
 #include "app/settings.h"
 #include "commands/byte_encodings.h"
 #include "commands/replacement.h"
@@ -132,6 +133,10 @@ class TAffiliate : public QMainWindow {
     void mnuOpenClick();
     void mnuSaveClick();
     void mnuSaveAsClick();
+    // The menu "整形", the reply items: tidying the quotation and the frame of a reply.
+    void mnuTidyQuoteClick();
+    void mnuReplyFrameClick();
+    void mnuReplySettingsClick();
 
   public:
     // What the latest version check found (for the update and for tests).
@@ -213,6 +218,13 @@ class TAffiliate : public QMainWindow {
     // Before the file's text goes (closing, opening another): 保存 / 保存しない / キャンセル
     // when it has unsaved changes; false when the user keeps it.
     bool ConfirmLeavingFile();
+    // An item of a menu of ours, named for tests, with its hint in the status bar.
+    void AddMenuItem(QMenu* menu, const char* name, const QString& caption, const QString& hint,
+                     void (TAffiliate::*handler)());
+    void SetUpReplyItems(QMenu* menu);
+    // The dialog "返信の設定…"; false when cancelled.
+    bool EditReplySettings();
+    std::string* ReplySetting(std::string_view key);
     void ConnectExtraction();
     // The small URL field: its text converted, put on the clipboard and written back.
     void UrlFieldCommand(std::string (*convert)(std::string_view));
@@ -268,6 +280,7 @@ class TAffiliate : public QMainWindow {
     std::string serverHost_;       // the setting "ServerHost"
     std::string updatePublicKey_;  // the setting "UpdatePublicKey"
     std::string reflowWidth_;      // the setting "ReflowWidth": the reflow's last width
+    ReplySettings reply_;          // the settings of the reply items
     TfrmVersion* frmVersion_ = nullptr;
     QString filePath_;
     files::TextForm fileForm_;

@@ -69,6 +69,13 @@ inline constexpr std::array<SettingKey, 44> kSettingsKeys{{
     {"RecentFile3", SettingKind::Text, "", true},
     {"RecentFile4", SettingKind::Text, "", true},
     {"RecentFile5", SettingKind::Text, "", true},
+    // The levels of quotation "引用を整理" keeps, and the writer's details for the frame of a
+    // reply (see app/reply_settings.h).
+    {"QuoteDepth", SettingKind::Text, "2"},
+    {"ReplyName", SettingKind::Text, ""},
+    {"ReplyCompany", SettingKind::Text, ""},
+    {"ReplySignature", SettingKind::Text, ""},
+    {"ReplyStyle", SettingKind::Text, "0"},
     // The characters beyond the code page in the fields above, as their user-defined codes
     // stand for them in this file ("F0FA=1F600,..."); only when a field holds one.
     {"ForeignCharacters", SettingKind::Text, "", true},

@@ -75,7 +75,7 @@ std::string* TAffiliate::SettingWithoutControl(std::string_view key) {
     for (std::size_t i = 0; i < recentFiles_.size(); ++i) {
         if (key == kRecentFileKeys[i]) return &recentFiles_[i];
     }
-    return nullptr;
+    return ReplySetting(key);
 }
 
 void TAffiliate::WriteSettings() {

@@ -32,16 +32,21 @@ QString KindCounts(const std::vector<MailUnsafe>& found) {
 
 }  // namespace
 
+void TAffiliate::AddMenuItem(QMenu* menu, const char* name, const QString& caption,
+                             const QString& hint, void (TAffiliate::*handler)()) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setStatusTip(hint);
+    connect(action, &QAction::triggered, this, handler);
+}
+
 void TAffiliate::SetUpShapeMenu() {
     auto* menu = new QMenu(QStringLiteral("整形(&S)"), ui_->menubar);
     menu->setObjectName(QStringLiteral("mnuShape"));
     ui_->menubar->insertMenu(ui_->mnuHelp->menuAction(), menu);
     const auto add = [&](const char* name, const QString& caption, const QString& hint,
                          void (TAffiliate::*handler)()) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setStatusTip(hint);
-        connect(action, &QAction::triggered, this, handler);
+        AddMenuItem(menu, name, caption, hint, handler);
     };
     add("mnuReflow", QStringLiteral("折り返し整形…"),
         QStringLiteral("選んだ行（選ばなければ全体）を、禁則を守って指定の幅で折り返し直します"),
@@ -60,6 +65,7 @@ void TAffiliate::SetUpShapeMenu() {
     add("mnuMailSafe", QStringLiteral("機種依存文字を置換"),
         QStringLiteral("機種依存文字をメールで化けない形に置き換えます（①→(1)、㈱→(株)、ｶﾞ→ガ）"),
         &TAffiliate::mnuMailSafeClick);
+    SetUpReplyItems(menu);
     statusBar();  // where the hints show
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <utility>
 
 #include "commands/byte_encodings.h"
@@ -17,10 +18,13 @@
 #include "commands/phrases.h"
 #include "commands/quote.h"
 #include "commands/quote_levels.h"
+#include "commands/quote_tidy.h"
 #include "commands/reflow.h"
 #include "commands/replacement.h"
+#include "commands/reply_frame.h"
 #include "commands/url_encoding.h"
 #include "text/cp932.h"
+#include "text/lines.h"
 #include "text/sjis.h"
 
 namespace tabiro::cli {
@@ -221,6 +225,50 @@ CommandOutcome Reflow(const CommandInput& in) {
     return Done(ReflowText(in.text, width, SelStart(in), SelLength(in)));
 }
 
+CommandOutcome TidyQuote(const CommandInput& in) {
+    int depth = kTidyQuoteDefaultDepth;
+    if (const auto given = in.options.values.find("--depth"); given != in.options.values.end()) {
+        const std::optional<int> parsed = ParseTidyQuoteDepth(given->second);
+        if (!parsed) return UsageError(std::string(messages::kTidyQuoteDepthRange));
+        depth = *parsed;
+    }
+    return Done(TidyQuotation(in.text, depth));
+}
+
+CalendarDate Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+CommandOutcome ReplyFrame(const CommandInput& in) {
+    ReplyProfile profile;
+    profile.formal = in.Has("--formal");
+    const std::pair<const char*, std::string*> fields[] = {
+        {"--name", &profile.name},
+        {"--company", &profile.company},
+        {"--signature", &profile.signature},
+    };
+    for (const auto& [option, field] : fields) {
+        const auto given = in.options.values.find(option);
+        if (given == in.options.values.end()) continue;
+        cp932::Encoded encoded = cp932::EncodeFromUtf8(given->second);
+        if (encoded.error) {
+            return UsageError(std::string(option) + " holds a character Shift_JIS cannot hold");
+        }
+        *field = std::move(encoded.bytes);
+    }
+    if (in.options.esc) profile.signature = ToCrLf(ExpandEscapes(profile.signature));
+    CalendarDate date = Today();
+    if (const auto given = in.options.values.find("--date"); given != in.options.values.end()) {
+        const std::optional<CalendarDate> parsed = ParseIsoDate(given->second);
+        if (!parsed) return UsageError("--date needs a day that exists, as YYYY-MM-DD");
+        date = *parsed;
+    }
+    return Done(FrameReply(in.text, profile, date).text);
+}
+
 // What the mail checks found, a line per kind: "半角カタカナ: 3".
 std::string MailUnsafeReport(const std::vector<MailUnsafe>& found) {
     std::string report;
@@ -358,6 +406,17 @@ const std::array kCommands{
                  {},
                  MailCheck,
                  true},
+    CommandEntry{"tidy-quote",
+                 "tidy-quote [--depth N]   (quotation deeper than N folded; 1 to 20, 2 by default)",
+                 0,
+                 {"--depth"},
+                 TidyQuote},
+    CommandEntry{"reply-frame",
+                 "reply-frame [--name NAME] [--company COMPANY] [--signature TEXT [--esc]] "
+                 "[--formal] [--date YYYY-MM-DD]",
+                 0,
+                 {"--name", "--company", "--signature", "--esc", "--formal", "--date"},
+                 ReplyFrame},
     CommandEntry{"greeting",
                  "greeting HOUR [--sel START:LEN]   (the greeting for the hour)",
                  1,

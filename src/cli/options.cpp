@@ -37,6 +37,12 @@ std::optional<std::string> OptionValue(const std::vector<std::string>& args, std
     return args[++i];
 }
 
+// The options that take a value besides --width and --sel.
+bool TakesValue(const std::string& name) {
+    return name == "--depth" || name == "--name" || name == "--company" || name == "--signature" ||
+           name == "--date";
+}
+
 }  // namespace
 
 std::optional<Invocation> ParseArguments(const std::vector<std::string>& args, std::string& error,
@@ -95,6 +101,13 @@ std::optional<Invocation> ParseArguments(const std::vector<std::string>& args, s
                 error = Say(say::kWidthNeedsNumber, japanese);
                 return std::nullopt;
             }
+        } else if (TakesValue(name)) {
+            const std::optional<std::string> value = OptionValue(args, i, name);
+            if (!value) {
+                error = name + " needs a value";
+                return std::nullopt;
+            }
+            inv.values[name] = *value;
         } else if (name == "--sel") {
             const std::optional<std::string> value = OptionValue(args, i, name);
             if (!value) {

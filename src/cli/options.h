@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -27,7 +28,9 @@ struct Invocation {
     bool ignoreCase = false;
     std::optional<Selection> selection;
     std::optional<std::string> width;  // reflow's --width, as typed
-    std::set<std::string> given;       // every option given, such as "--esc" or "--spaces"
+    // The other options that take a value ("--depth 3", "--name=佐藤"), as typed.
+    std::map<std::string, std::string> values;
+    std::set<std::string> given;  // every option given, such as "--esc" or "--spaces"
     bool help = false;
     bool version = false;
 };

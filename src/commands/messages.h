@@ -18,4 +18,8 @@ inline constexpr std::string_view kAlreadyShiftJis = "既に内容はShift_JIS�
 inline constexpr std::string_view kReflowWidthRange =
     "折り返しの幅は 10 から 1000 までの数で指定してください。";
 
+// The depth of quotation that tidying keeps (the range of commands/quote_tidy.h).
+inline constexpr std::string_view kTidyQuoteDepthRange =
+    "残す引用の深さは 1 から 20 までの数で指定してください。";
+
 }  // namespace tabiro::messages

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/reply_settings.h"
+
 namespace tabiro {
 namespace {
 
@@ -47,7 +49,8 @@ TEST(FormatSettings, WritesEveryKeyInOrder) {
         "chk_Esc4=0\r\nchk_Esc5=0\r\nchk_Esc6=0\r\nchk_Esc7=0\r\n"
         "ServerHost=\r\n"
         "UpdatePublicKey=RWTxvEHvF33Serze7nQLYl/CEqVOuIGNrM/D/LRcAtnY3mzoct241FRq\r\n"
-        "ReflowWidth=70\r\n"));
+        "ReflowWidth=70\r\n"
+        "QuoteDepth=2\r\nReplyName=\r\nReplyCompany=\r\nReplySignature=\r\nReplyStyle=0\r\n"));
     // What is written reads back as it was; the characters beyond the code page only when a
     // field holds one.
     values.back() = "F0FA=1F600";
@@ -57,6 +60,25 @@ TEST(FormatSettings, WritesEveryKeyInOrder) {
         EXPECT_EQ(read[k].key, k);
         EXPECT_EQ(read[k].value, values[k]);
     }
+}
+
+TEST(ReplySettings, ASignatureOfSeveralLinesIsOneLineOfTheFile) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--\r\nSato\r\nTEL 03", "--\\nSato\\nTEL 03"},
+        {"C:\\temp\\n", "C:\\\\temp\\\\n"},  // a backslash before n is no line break
+        {"a\r\n\r\n", "a\\n\\n"},
+        {"", ""},
+    };
+    for (const auto& [text, value] : cases) {
+        EXPECT_EQ(JoinLinesForSettings(text), value) << text;
+        EXPECT_EQ(SplitLinesFromSettings(value), text) << value;
+    }
+    const ReplySettings settings{"Sato", "Test", "--\\nSato", "1", "x"};
+    const ReplyProfile profile = ProfileOf(settings);
+    EXPECT_EQ(profile.signature, "--\r\nSato");
+    EXPECT_TRUE(profile.formal);
+    EXPECT_EQ(QuoteDepthOf(settings), 2);  // none in range: the default
+    EXPECT_EQ(QuoteDepthOf({"", "", "", "0", "3"}), 3);
 }
 
 TEST(NormalizeFontSize, KeepsSevenToTwenty) {

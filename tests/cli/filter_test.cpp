@@ -204,6 +204,36 @@ TEST(Filter, RunsTheMailCommands) {
     }
 }
 
+TEST(Filter, RunsTheReplyCommands) {
+    const std::string thread =
+        "> 了解です。\n> --\n> 株式会社サンプル 山田\n> > 古い\n> > > もっと古い\n";
+    EXPECT_EQ(RunFilter({"tidy-quote", "--utf8"}, thread).out,
+              "> 了解です。\n> > 古い\n> > （以前の引用は省略）\n");
+    EXPECT_EQ(RunFilter({"tidy-quote", "--depth", "1", "--utf8"}, thread).out,
+              "> 了解です。\n> （以前の引用は省略）\n");
+    for (const char* depth : {"0", "21", "x"}) {
+        const FilterResult refused =
+            RunFilter({"tidy-quote", std::string("--depth=") + depth}, "a");
+        EXPECT_EQ(refused.exitCode, 2) << depth;
+        EXPECT_NE(refused.err.find("残す引用の深さは 1 から 20 までの数で指定してください。"),
+                  std::string::npos);
+    }
+
+    const FilterResult framed =
+        RunFilter({"reply-frame", "--name", "佐藤", "--company=株式会社テスト", "--signature",
+                   "--\\n佐藤", "--esc", "--formal", "--date", "2026-12-01", "--utf8"},
+                  thread);
+    EXPECT_EQ(framed.exitCode, 0);
+    EXPECT_EQ(framed.out,
+              "株式会社サンプル\n山田様\n\n"
+              "師走の候、貴社ますますご清栄のこととお慶び申し上げます。\nお世話になっております。\n"
+              "株式会社テストの佐藤です。\n\n\n\n" +
+                  thread + "\n引き続きよろしくお願いいたします。\n\n--\n佐藤\n");
+    for (const char* date : {"2026-02-30", "2026-1-1", "today"}) {
+        EXPECT_EQ(RunFilter({"reply-frame", "--date", date}, "a").exitCode, 2) << date;
+    }
+}
+
 TEST(Filter, RefusesWithTheWindowsMessages) {
     struct Case {
         std::vector<std::string> args;

@@ -1,0 +1,36 @@
+// The dialog "返信の設定…": the writer's name, company and signature for the frame of a reply,
+// its style, and the levels of quotation that tidying keeps.
+#pragma once
+
+#include <QDialog>
+
+#include "app/reply_settings.h"
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QSpinBox;
+
+namespace tabiro {
+
+class ReplySettingsDialog : public QDialog {
+    Q_OBJECT
+
+  public:
+    ReplySettingsDialog(const ReplySettings& settings, QWidget* parent);
+
+    // What the fields hold; valid after the dialog was accepted.
+    const ReplySettings& Settings() const { return settings_; }
+
+    void accept() override;
+
+  private:
+    ReplySettings settings_;
+    QLineEdit* name_;
+    QLineEdit* company_;
+    QPlainTextEdit* signature_;
+    QComboBox* style_;
+    QSpinBox* depth_;
+};
+
+}  // namespace tabiro
