@@ -83,6 +83,8 @@ TEST(MakeMailSafe, GivesTheUsualMailForms) {
         {Sjis("㌔㍉№℡"), Sjis("キロミリNoTEL")},
         {Sjis("ｶﾞｷﾞｸﾞ ﾊﾟﾋﾟ ｱｲｳ"), Sjis("ガギグ パピ アイウ")},
         {Sjis("ﾞ ｱﾟ"), Sjis("゛ ア゜")},
+        // Only adjacent half-width katakana are one unit: what stands between stays as it is.
+        {Sjis("ｶＡｷ ｻＢﾞ ﾀ１ﾁ"), Sjis("カＡキ サＢ゛ タ１チ")},
         {Sjis("〝引用〟"), Sjis("“引用”")},
         {"\x87\x90", "\x81\xE0"},  // ≒ of row 13 takes its code of JIS X 0208
         {Sjis("普通の文 abc"), Sjis("普通の文 abc")},
