@@ -23,6 +23,7 @@
 #include "commands/quote_levels.h"
 #include "commands/reflow.h"
 #include "commands/replacement.h"
+#include "commands/send_check.h"
 #include "commands/url_encoding.h"
 #include "text/cp932.h"
 
@@ -137,6 +138,8 @@ void Register(const std::string& corpusName, const std::string& text) {
         {"NormalizeQuoteMarks", Sized(tabiro::NormalizeQuoteMarks)},
         {"FindMailUnsafe", [](std::string_view t) { return tabiro::FindMailUnsafe(t).size(); }},
         {"MakeMailSafe", [](std::string_view t) { return tabiro::MakeMailSafe(t).text.size(); }},
+        {"CheckBeforeSending",
+         [](std::string_view t) { return tabiro::CheckBeforeSending(t, {}).size(); }},
         {"TextAreaDecode", [](std::string_view t) { return tabiro::cp932::Decode(t).size(); }},
         {"TextAreaEncode",
          [&unicode](std::string_view) { return tabiro::cp932::Encode(unicode).bytes.size(); }},

@@ -74,6 +74,16 @@ std::optional<Invocation> ParseArguments(const std::vector<std::string>& args, s
             } else {
                 inv.width = arg.substr(8);
             }
+        } else if (name == "--kinds") {
+            if (arg == "--kinds") {
+                if (i + 1 >= args.size()) {
+                    error = "--kinds needs a list";
+                    return std::nullopt;
+                }
+                inv.kinds = args[++i];
+            } else {
+                inv.kinds = arg.substr(8);
+            }
         } else if (name == "--sel") {
             std::string value;
             if (arg == "--sel") {

@@ -23,6 +23,7 @@ struct Invocation {
     bool ignoreCase = false;
     std::optional<Selection> selection;
     std::optional<std::string> width;  // reflow's --width, as typed
+    std::optional<std::string> kinds;  // the send check's --kinds, as typed
     std::set<std::string> given;       // every option given, such as "--esc" or "--spaces"
     bool help = false;
     bool version = false;
