@@ -25,6 +25,7 @@
 #include "commands/reflow.h"
 #include "commands/replacement.h"
 #include "commands/reply_frame.h"
+#include "commands/send_check.h"
 #include "commands/url_encoding.h"
 #include "text/cp932.h"
 
@@ -144,6 +145,8 @@ void Register(const std::string& corpusName, const std::string& text) {
          }},
         {"FindMailUnsafe", [](std::string_view t) { return tabiro::FindMailUnsafe(t).size(); }},
         {"MakeMailSafe", [](std::string_view t) { return tabiro::MakeMailSafe(t).text.size(); }},
+        {"CheckBeforeSending",
+         [](std::string_view t) { return tabiro::CheckBeforeSending(t, {}).size(); }},
         {"TextAreaDecode", [](std::string_view t) { return tabiro::cp932::Decode(t).size(); }},
         {"TextAreaEncode",
          [&unicode](std::string_view) { return tabiro::cp932::Encode(unicode).bytes.size(); }},

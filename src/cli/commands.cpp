@@ -4,6 +4,7 @@
 #include <array>
 #include <ctime>
 #include <utility>
+#include <variant>
 
 #include "commands/byte_encodings.h"
 #include "commands/conditional.h"
@@ -22,6 +23,7 @@
 #include "commands/reflow.h"
 #include "commands/replacement.h"
 #include "commands/reply_frame.h"
+#include "commands/send_check.h"
 #include "commands/url_encoding.h"
 #include "text/cp932.h"
 #include "text/lines.h"
@@ -298,6 +300,43 @@ CommandOutcome MailSafe(const CommandInput& in) {
     return outcome;
 }
 
+// The send check's options: --kinds, --width and --fix-quoted.
+std::variant<CheckOptions, CommandOutcome> SendCheckOptions(const CommandInput& in) {
+    CheckOptions options;
+    if (const auto given = in.options.values.find("--kinds"); given != in.options.values.end()) {
+        const std::optional<CheckKinds> kinds = ParseCheckKinds(given->second);
+        if (!kinds) {
+            return UsageError("--kinds takes a comma-separated list of " +
+                              CheckKindsList(CheckKinds::All()) + ", not '" + given->second +
+                              "'");
+        }
+        options.kinds = *kinds;
+    }
+    if (in.options.width) {
+        const std::optional<int> given = ParseReflowWidth(*in.options.width);
+        if (!given) return UsageError(std::string(messages::kReflowWidthRange));
+        options.width = *given;
+    }
+    options.fixQuoted = in.Has("--fix-quoted");
+    return options;
+}
+
+CommandOutcome SendCheck(const CommandInput& in) {
+    auto options = SendCheckOptions(in);
+    if (auto* refused = std::get_if<CommandOutcome>(&options)) return std::move(*refused);
+    const CheckOptions& checked = std::get<CheckOptions>(options);
+    const std::vector<CheckFinding> found = CheckBeforeSending(in.text, checked);
+    CommandOutcome outcome = Done(CheckReport(in.text, found, checked));
+    outcome.exitStatus = found.empty() ? 0 : 1;
+    return outcome;
+}
+
+CommandOutcome SendFix(const CommandInput& in) {
+    auto options = SendCheckOptions(in);
+    if (auto* refused = std::get_if<CommandOutcome>(&options)) return std::move(*refused);
+    return Done(FixBeforeSending(in.text, std::get<CheckOptions>(options)));
+}
+
 // A command whose result of a text is its results of the text's pieces joined, the pieces run
 // by `start`'s runner when it carries something from one to the next.
 CommandEntry InPieces(PieceEnd end, CommandEntry entry,
@@ -417,6 +456,17 @@ const std::array kCommands{
                  0,
                  {"--name", "--company", "--signature", "--esc", "--formal", "--date"},
                  ReplyFrame},
+    CommandEntry{"check",
+                 "check [--kinds LIST] [--width N] [--fix-quoted]   (a line per finding, "
+                 "LINE:COLUMN: KIND: message; exit status 1 if any)",
+                 0,
+                 {"--kinds", "--width", "--fix-quoted"},
+                 SendCheck},
+    CommandEntry{"fix",
+                 "fix [--kinds LIST] [--width N] [--fix-quoted]   (every fix of the check)",
+                 0,
+                 {"--kinds", "--width", "--fix-quoted"},
+                 SendFix},
     CommandEntry{"greeting",
                  "greeting HOUR [--sel START:LEN]   (the greeting for the hour)",
                  1,

@@ -1,0 +1,483 @@
+#include "commands/send_check.h"
+
+#include <algorithm>
+#include <array>
+#include <deque>
+
+#include "commands/mail_safety.h"
+#include "commands/masking.h"
+#include "commands/quotation_check.h"
+#include "commands/quote_levels.h"
+#include "commands/send_check_items.h"
+#include "text/cp932.h"
+#include "text/lines.h"
+#include "text/sjis.h"
+
+namespace tabiro {
+namespace {
+
+using send_check::LineItem;
+
+constexpr std::array<std::string_view, kCheckKinds> kNames{
+    "mail-unsafe", "width", "mixed", "personal", "honorific", "frame", "quotation"};
+constexpr std::array<std::string_view, kCheckKinds> kCaptions{
+    "機種依存文字", "行の幅", "表記の混在", "個人情報", "敬称", "返信の形", "引用の改変"};
+
+// How many lines written by the user at the start make the opening (greeting and name), and
+// at the end may make the signature.
+constexpr std::size_t kOpeningLines = 5;
+constexpr std::size_t kClosingLines = 6;
+
+constexpr unsigned kMiddleDot = 0x8145;         // ・
+constexpr unsigned char kHalfMiddleDot = 0xA5;  // ･
+constexpr unsigned kWaveDash = 0x8160;          // ～ (also 〜: one code in Shift_JIS)
+constexpr unsigned kMinus = 0x817C;             // － (also −)
+constexpr unsigned kFullAt = 0x8197;            // ＠
+constexpr unsigned kPostalMark = 0x81A7;        // 〒
+constexpr unsigned kSama = 0x976C;              // 様
+constexpr unsigned kDono = 0x9361;              // 殿
+
+struct Line {
+    std::string_view bytes;
+    std::size_t start = 0;
+    std::size_t number = 0;
+    bool quoted = false;
+};
+
+// A line written by the user, kept for the frame of the reply.
+struct UserLine {
+    std::size_t start = 0;
+    std::size_t number = 0;
+    std::string_view bytes;
+};
+
+class Checker {
+  public:
+    Checker(std::string_view text, const CheckOptions& options) : text_(text), options_(options) {}
+
+    std::vector<CheckFinding> Run() {
+        if (options_.kinds.Has(CheckKind::MailUnsafe)) unsafe_ = FindMailUnsafe(text_);
+        std::size_t number = 0;
+        ForEachLine(text_, [&](std::string_view bytes, std::size_t start, bool) {
+            const QuotePrefix prefix = ParseQuotePrefix(bytes);
+            Visit(Line{bytes, start, ++number, prefix.levels > 0});
+        });
+        DecideMixedForms();
+        CheckFrame();
+        if (options_.kinds.Has(CheckKind::ChangedQuotation) && options_.received) {
+            AddChangedQuotation();
+        }
+        std::stable_sort(found_.begin(), found_.end(), [](const auto& a, const auto& b) {
+            return a.offset != b.offset ? a.offset < b.offset : a.kind < b.kind;
+        });
+        return std::move(found_);
+    }
+
+  private:
+    bool On(CheckKind kind) const { return options_.kinds.Has(kind); }
+
+    void Add(const Line& line, CheckKind kind, std::size_t offset, std::size_t length, bool hasFix,
+             CheckDetail detail = CheckDetail::None) {
+        Add(found_, line, kind, offset, length, hasFix, detail);
+    }
+    void Add(std::vector<CheckFinding>& into, const Line& line, CheckKind kind, std::size_t offset,
+             std::size_t length, bool hasFix, CheckDetail detail = CheckDetail::None) const {
+        CheckFinding f;
+        f.kind = kind;
+        f.detail = detail;
+        f.offset = line.start + offset;
+        f.length = length;
+        f.line = line.number;
+        f.column = CharCount(line.bytes.substr(0, offset)) + 1;
+        f.quoted = line.quoted;
+        f.fixable = hasFix && (!line.quoted || options_.fixQuoted);
+        into.push_back(f);
+    }
+
+    void Visit(const Line& line) {
+        if (On(CheckKind::MailUnsafe)) AddMailUnsafe(line);
+        if (On(CheckKind::Width) &&
+            line.bytes.size() > static_cast<std::size_t>(std::max(options_.width, 0))) {
+            Add(line, CheckKind::Width, 0, line.bytes.size(), true);
+        }
+        if (On(CheckKind::MixedForms) || On(CheckKind::PersonalData) || On(CheckKind::Honorific)) {
+            ScanCharacters(line);
+        }
+        if (On(CheckKind::ReplyFrame)) KeepForFrame(line);
+    }
+
+    // The mail check's findings on this line; a run of half-width katakana is one finding,
+    // since its voiced marks join its letters.
+    void AddMailUnsafe(const Line& line) {
+        const std::size_t end = line.start + line.bytes.size();
+        while (nextUnsafe_ < unsafe_.size() && unsafe_[nextUnsafe_].offset < end) {
+            std::size_t last = nextUnsafe_;
+            if (unsafe_[last].kind == MailUnsafeKind::HalfWidthKana) {
+                while (last + 1 < unsafe_.size() &&
+                       unsafe_[last + 1].kind == MailUnsafeKind::HalfWidthKana &&
+                       unsafe_[last + 1].offset == unsafe_[last].offset + 1 &&
+                       unsafe_[last + 1].offset < end) {
+                    ++last;
+                }
+            }
+            const std::size_t from = unsafe_[nextUnsafe_].offset;
+            const std::size_t to = unsafe_[last].offset + unsafe_[last].length;
+            Add(line, CheckKind::MailUnsafe, from - line.start, to - from,
+                unsafe_[nextUnsafe_].kind != MailUnsafeKind::NotACharacter);
+            nextUnsafe_ = last + 1;
+        }
+    }
+
+    // One walk over the characters for the items that start with a character of their own.
+    void ScanCharacters(const Line& line) {
+        const std::string_view s = line.bytes;
+        const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+        const bool forms = On(CheckKind::MixedForms);
+        const bool personal = On(CheckKind::PersonalData);
+        const bool honorific = On(CheckKind::Honorific);
+        std::size_t i = 0;
+        while (i < s.size()) {
+            const unsigned char b = p[i];
+            if (b < 0x80) {
+                if (personal && b >= '0' && b <= '9') {
+                    i = Phone(line, i);
+                    continue;
+                }
+                if (personal && b == '@') Address(line, i, 1);
+                ++i;
+                continue;
+            }
+            if (b >= 0xA1 && b <= 0xDF) {
+                if (forms && b == kHalfMiddleDot)
+                    Add(halfDots_, line, CheckKind::MixedForms, i, 1, true);
+                ++i;
+                continue;
+            }
+            if (!IsCp932LeadByte(b) || i + 1 >= s.size() || !IsCp932TrailByte(p[i + 1])) {
+                ++i;
+                continue;
+            }
+            const unsigned code = static_cast<unsigned>(b) << 8 | p[i + 1];
+            if (personal && code >= 0x824F && code <= 0x8258) {  // ０-９
+                i = Phone(line, i);
+                continue;
+            }
+            switch (code) {
+                case kMiddleDot:
+                    if (forms) Add(fullDots_, line, CheckKind::MixedForms, i, 2, true);
+                    break;
+                case kWaveDash:
+                    if (forms)
+                        Add(line, CheckKind::MixedForms, i, 2, false, CheckDetail::WaveDashAlone);
+                    break;
+                case kMinus:
+                    if (forms)
+                        Add(line, CheckKind::MixedForms, i, 2, false, CheckDetail::MinusAlone);
+                    break;
+                case kFullAt:
+                    if (personal) Address(line, i, 2);
+                    break;
+                case kPostalMark:
+                    if (personal) {
+                        if (const auto item = send_check::PostalCodeAt(s, i)) {
+                            Add(line, CheckKind::PersonalData, item->offset, item->length, true,
+                                CheckDetail::PostalCode);
+                        }
+                    }
+                    break;
+                case kSama:
+                case kDono:
+                    if (honorific) {
+                        if (const auto item = send_check::HonorificAt(s, i)) {
+                            Add(line, CheckKind::Honorific, item->offset, item->length, true);
+                        }
+                    }
+                    break;
+                default:
+                    break;
+            }
+            i += 2;
+        }
+    }
+
+    std::size_t Phone(const Line& line, std::size_t at) {
+        std::size_t end = at;
+        if (const auto item = send_check::PhoneNumberAt(line.bytes, at, end)) {
+            Add(line, CheckKind::PersonalData, item->offset, item->length, true,
+                CheckDetail::PhoneNumber);
+        }
+        return std::max(end, at + 1);
+    }
+
+    void Address(const Line& line, std::size_t at, std::size_t length) {
+        if (const auto item = send_check::MailAddressAt(line.bytes, at, length)) {
+            // An address holding digits was not taken for a phone number: its digits come
+            // after a letter or a dot, or touch one.
+            Add(line, CheckKind::PersonalData, item->offset, item->length, true,
+                CheckDetail::MailAddress);
+        }
+    }
+
+    // Both middle dots in one text: every one of the form used less becomes the other. A form
+    // that is itself unsafe in mail (･) is never chosen while that kind is checked.
+    void DecideMixedForms() {
+        if (fullDots_.empty() || halfDots_.empty()) return;
+        const bool halfAllowed = !On(CheckKind::MailUnsafe);
+        const bool toHalf = halfAllowed && halfDots_.size() > fullDots_.size();
+        std::vector<CheckFinding>& changed = toHalf ? fullDots_ : halfDots_;
+        found_.insert(found_.end(), changed.begin(), changed.end());
+    }
+
+    void KeepForFrame(const Line& line) {
+        if (line.quoted || line.bytes.find_first_not_of(" \t") == std::string_view::npos) return;
+        if (send_check::IsSignatureRule(line.bytes)) signatureRule_ = true;
+        if (send_check::IsAttributionLine(line.bytes)) return;
+        const UserLine user{line.start, line.number, line.bytes};
+        if (opening_.size() < kOpeningLines) opening_.push_back(user);
+        closing_.push_back(user);
+        if (closing_.size() > kClosingLines) closing_.pop_front();
+    }
+
+    void CheckFrame() {
+        if (!On(CheckKind::ReplyFrame) || opening_.empty()) return;
+        const auto any = [](const auto& lines, bool (*test)(std::string_view)) {
+            return std::any_of(lines.begin(), lines.end(),
+                               [&](const UserLine& l) { return test(l.bytes); });
+        };
+        const UserLine& first = opening_.front();
+        const Line firstLine{first.bytes, first.start, first.number, false};
+        if (!any(opening_, send_check::IsGreetingLine)) {
+            Add(firstLine, CheckKind::ReplyFrame, 0, 0, false, CheckDetail::NoGreeting);
+        }
+        if (!any(opening_, send_check::IsSenderNameLine)) {
+            Add(firstLine, CheckKind::ReplyFrame, 0, 0, false, CheckDetail::NoName);
+        }
+        if (!signatureRule_ && !any(closing_, send_check::IsSignatureContactLine)) {
+            const UserLine& last = closing_.back();
+            Add(Line{last.bytes, last.start, last.number, false}, CheckKind::ReplyFrame,
+                last.bytes.size(), 0, false, CheckDetail::NoSignature);
+        }
+    }
+
+    void AddChangedQuotation() {
+        for (const ChangedQuote& c : FindChangedQuotation(text_, *options_.received)) {
+            const std::size_t end = text_.find("\r\n", c.lineStart);
+            const std::string_view bytes = text_.substr(
+                c.lineStart, (end == std::string_view::npos ? text_.size() : end) - c.lineStart);
+            Add(Line{bytes, c.lineStart, c.line, true}, CheckKind::ChangedQuotation,
+                c.offset - c.lineStart, c.length, false);
+        }
+    }
+
+    std::string_view text_;
+    const CheckOptions& options_;
+    std::vector<CheckFinding> found_;
+    std::vector<MailUnsafe> unsafe_;
+    std::size_t nextUnsafe_ = 0;
+    std::vector<CheckFinding> fullDots_;
+    std::vector<CheckFinding> halfDots_;
+    std::vector<UserLine> opening_;
+    std::deque<UserLine> closing_;
+    bool signatureRule_ = false;
+};
+
+// The edit that turns `before` into `after`: the part between what they share at both ends.
+TextEdit EditBetween(std::string_view before, std::string_view after) {
+    const std::size_t shorter = std::min(before.size(), after.size());
+    std::size_t prefix = 0;
+    while (prefix < shorter && before[prefix] == after[prefix]) ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < shorter - prefix &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    return {prefix, before.size() - suffix - prefix,
+            std::string(after.substr(prefix, after.size() - suffix - prefix))};
+}
+
+std::string Apply(std::string_view text, const TextEdit& edit) {
+    std::string out(text.substr(0, edit.offset));
+    out += edit.replacement;
+    out += text.substr(edit.offset + edit.length);
+    return out;
+}
+
+std::string Sjis(std::string_view utf8) { return SjisFromUtf8(utf8); }
+
+}  // namespace
+
+std::string_view CheckKindName(CheckKind kind) { return kNames[static_cast<std::size_t>(kind)]; }
+std::string_view CheckKindCaption(CheckKind kind) {
+    return kCaptions[static_cast<std::size_t>(kind)];
+}
+
+std::optional<CheckKinds> ParseCheckKinds(std::string_view list) {
+    CheckKinds kinds = CheckKinds::None();
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        const std::string_view name = list.substr(0, comma);
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+        if (name.empty()) continue;
+        const auto known = std::find(kNames.begin(), kNames.end(), name);
+        if (known == kNames.end()) return std::nullopt;
+        kinds = kinds.With(static_cast<CheckKind>(known - kNames.begin()));
+    }
+    return kinds;
+}
+
+std::string CheckKindsList(CheckKinds kinds) {
+    std::string list;
+    for (std::size_t k = 0; k < kCheckKinds; ++k) {
+        if (!kinds.Has(static_cast<CheckKind>(k))) continue;
+        if (!list.empty()) list += ',';
+        list += kNames[k];
+    }
+    return list;
+}
+
+std::vector<CheckFinding> CheckBeforeSending(std::string_view text, const CheckOptions& options) {
+    return Checker(text, options).Run();
+}
+
+std::optional<TextEdit> FixOf(std::string_view text, const CheckFinding& finding,
+                              const CheckOptions& options) {
+    if (!finding.fixable || finding.offset + finding.length > text.size()) return std::nullopt;
+    const std::string_view found = text.substr(finding.offset, finding.length);
+    std::string replacement;
+    switch (finding.kind) {
+        case CheckKind::MailUnsafe: {
+            MailSafeResult safe = MakeMailSafe(found);
+            if (!safe.kept.empty()) return std::nullopt;
+            replacement = std::move(safe.text);
+            break;
+        }
+        case CheckKind::Width: {
+            const std::string reflowed =
+                ReflowText(text, options.width, finding.offset, finding.length);
+            if (reflowed == text) return std::nullopt;
+            return EditBetween(text, reflowed);
+        }
+        case CheckKind::MixedForms:
+            replacement = found.size() == 1 ? Sjis("・") : Sjis("･");
+            break;
+        case CheckKind::PersonalData:
+            replacement = finding.detail == CheckDetail::MailAddress ? MaskedAddress(found)
+                                                                     : MaskedNumber(found);
+            break;
+        case CheckKind::Honorific:
+            replacement = std::string(send_check::CorrectHonorific(found));
+            break;
+        case CheckKind::ReplyFrame:
+        case CheckKind::ChangedQuotation:
+            return std::nullopt;
+    }
+    if (replacement == found) return std::nullopt;
+    return TextEdit{finding.offset, finding.length, std::move(replacement)};
+}
+
+std::string ApplyFixes(std::string_view text, const std::vector<CheckFinding>& findings,
+                       const CheckOptions& options) {
+    std::vector<TextEdit> edits;
+    bool reflow = false;
+    for (const CheckFinding& f : findings) {
+        if (!f.fixable) continue;
+        if (f.kind == CheckKind::Width) {
+            reflow = true;
+            continue;
+        }
+        if (std::optional<TextEdit> edit = FixOf(text, f, options)) edits.push_back(*edit);
+    }
+    std::stable_sort(edits.begin(), edits.end(),
+                     [](const TextEdit& a, const TextEdit& b) { return a.offset < b.offset; });
+    std::string out;
+    out.reserve(text.size());
+    std::size_t copied = 0;
+    for (const TextEdit& edit : edits) {
+        if (edit.offset < copied) continue;  // overlaps one applied before it
+        out.append(text.substr(copied, edit.offset - copied)).append(edit.replacement);
+        copied = edit.offset + edit.length;
+    }
+    out.append(text.substr(copied));
+    if (!reflow) return out;
+    // The lines still too wide once the other fixes are in, the last first: reflowing a
+    // paragraph moves nothing before it.
+    CheckOptions widthOnly = options;
+    widthOnly.kinds = CheckKinds::None().With(CheckKind::Width);
+    std::vector<CheckFinding> wide = CheckBeforeSending(out, widthOnly);
+    for (auto f = wide.rbegin(); f != wide.rend(); ++f) {
+        if (std::optional<TextEdit> edit = FixOf(out, *f, options)) out = Apply(out, *edit);
+    }
+    return out;
+}
+
+std::string FixBeforeSending(std::string_view text, const CheckOptions& options) {
+    return ApplyFixes(text, CheckBeforeSending(text, options), options);
+}
+
+std::string CheckMessage(std::string_view text, const CheckFinding& finding,
+                         const CheckOptions& options) {
+    const std::string_view found = text.substr(finding.offset, finding.length);
+    const auto quotedFound = [&] { return Sjis("「") + std::string(found) + Sjis("」"); };
+    std::string message;
+    switch (finding.kind) {
+        case CheckKind::MailUnsafe: {
+            const std::vector<MailUnsafe> kinds = FindMailUnsafe(found);
+            message = kinds.empty() ? std::string() : Sjis(MailUnsafeKindName(kinds.front().kind));
+            message += quotedFound();
+            break;
+        }
+        case CheckKind::Width:
+            message = std::to_string(finding.length) + Sjis("桁 (幅") +
+                      std::to_string(options.width) + Sjis(")");
+            break;
+        case CheckKind::MixedForms:
+            if (finding.detail == CheckDetail::WaveDashAlone ||
+                finding.detail == CheckDetail::MinusAlone) {
+                message = quotedFound() + Sjis("はメールソフトによって化けることがあります");
+            } else {
+                message = Sjis("「・」と「･」が混在") + quotedFound();
+            }
+            break;
+        case CheckKind::PersonalData:
+            message = Sjis(finding.detail == CheckDetail::MailAddress   ? "メールアドレス"
+                           : finding.detail == CheckDetail::PhoneNumber ? "電話番号"
+                                                                        : "郵便番号") +
+                      quotedFound();
+            break;
+        case CheckKind::Honorific:
+            message = Sjis("敬称の重なり") + quotedFound();
+            break;
+        case CheckKind::ReplyFrame:
+            message = Sjis(finding.detail == CheckDetail::NoGreeting ? "挨拶がありません"
+                           : finding.detail == CheckDetail::NoName   ? "名乗りがありません"
+                                                                     : "署名がありません");
+            break;
+        case CheckKind::ChangedQuotation:
+            message = Sjis("受信した文と違う引用") + quotedFound();
+            break;
+    }
+    if (finding.kind == CheckKind::Width) {
+        if (finding.fixable) message += Sjis(" → 段落を折り返す");
+    } else if (finding.fixable) {
+        if (const std::optional<TextEdit> fix = FixOf(text, finding, options)) {
+            message += Sjis(" → 「") + fix->replacement + Sjis("」");
+        }
+    }
+    if (finding.quoted && !options.fixQuoted && finding.kind != CheckKind::ChangedQuotation) {
+        message += Sjis(" (引用のため修正しません)");
+    }
+    return message;
+}
+
+std::string CheckReport(std::string_view text, const std::vector<CheckFinding>& findings,
+                        const CheckOptions& options) {
+    std::string report;
+    for (const CheckFinding& f : findings) {
+        report += std::to_string(f.line) + ":" + std::to_string(f.column) + ": " +
+                  std::string(CheckKindName(f.kind)) + ": " + CheckMessage(text, f, options) +
+                  "\r\n";
+    }
+    return report;
+}
+
+}  // namespace tabiro

@@ -1,0 +1,305 @@
+#include "commands/send_check.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "commands/masking.h"
+#include "commands/quotation_check.h"
+#include "text/cp932.h"
+
+namespace tabiro {
+namespace {
+
+// Lines in UTF-8, joined with CR LF, in Shift_JIS.
+std::string Draft(std::initializer_list<std::string_view> lines) {
+    std::string text;
+    for (std::string_view line : lines) text += SjisFromUtf8(line) + "\r\n";
+    return text;
+}
+// Shift_JIS with CR LF back to UTF-8 with LF.
+std::string Utf8(std::string_view sjis) {
+    std::string utf8 = cp932::DecodeToUtf8(sjis);
+    for (std::size_t at = utf8.find("\r\n"); at != std::string::npos; at = utf8.find("\r\n", at)) {
+        utf8.erase(at, 1);
+    }
+    return utf8;
+}
+
+struct Expected {
+    CheckKind kind;
+    std::size_t line;
+    std::size_t column;
+    std::string found;  // UTF-8
+    bool fixable;
+    bool operator==(const Expected&) const = default;
+};
+void PrintTo(const Expected& e, std::ostream* os) {
+    *os << CheckKindName(e.kind) << " " << e.line << ":" << e.column << " '" << e.found << "'"
+        << (e.fixable ? " fixable" : "");
+}
+
+std::vector<Expected> Found(std::string_view text, const CheckOptions& options) {
+    std::vector<Expected> out;
+    for (const CheckFinding& f : CheckBeforeSending(text, options)) {
+        out.push_back({f.kind, f.line, f.column, Utf8(text.substr(f.offset, f.length)), f.fixable});
+    }
+    return out;
+}
+
+CheckOptions Only(CheckKind kind) {
+    CheckOptions options;
+    options.kinds = CheckKinds::None().With(kind);
+    return options;
+}
+
+// Lines written at the start and at the end of a reply that make its frame whole.
+const std::string kOpening = "お世話になっております。ＡＢＣ商事の鈴木です。";
+const std::string kSignature = "--";
+
+using K = CheckKind;
+
+struct Case {
+    const char* name;
+    CheckKind kind;
+    std::vector<std::string_view> lines;
+    std::vector<Expected> expected;
+};
+
+// Planted faults of every kind, with the exact findings expected; near misses beside them.
+const std::vector<Case> kCases = {
+    {"MailUnsafeCharactersOneByOneAndKatakanaRuns",
+     K::MailUnsafe,
+     {"①会議と㈱山田", "ｶﾞｲﾄﾞ と ∮", "> ②引用"},
+     {{K::MailUnsafe, 1, 1, "①", true},
+      {K::MailUnsafe, 1, 5, "㈱", true},
+      {K::MailUnsafe, 2, 1, "ｶﾞｲﾄﾞ", true},
+      {K::MailUnsafe, 2, 9, "∮", true},
+      {K::MailUnsafe, 3, 3, "②", false}}},
+    {"LinesWiderThanTheWidth",
+     K::Width,
+     {"短い行",
+      std::string_view(
+          "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろ"),
+      "> 引用のとても長い行引用のとても長い行引用のとても長い行引用のとても長い行"},
+     {{K::Width, 2, 1,
+       "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろ",
+       true},
+      {K::Width, 3, 1, "> 引用のとても長い行引用のとても長い行引用のとても長い行引用のとても長い行",
+       false}}},
+    {"BothMiddleDotsTheLessUsedOneIsTheFinding",
+     K::MixedForms,
+     {"営業部・総務部・経理部", "人事部･法務部"},
+     {{K::MixedForms, 2, 4, "･", true}}},
+    {"WaveDashAndMinusAloneAreWarningsWithoutFix",
+     K::MixedForms,
+     {"10時～12時", "気温は－5度"},
+     {{K::MixedForms, 1, 4, "～", false}, {K::MixedForms, 2, 4, "－", false}}},
+    {"OneMiddleDotFormAloneIsNoFinding", K::MixedForms, {"営業部・総務部", "人事部・法務部"}, {}},
+    {"PersonalDataOfEveryShape",
+     K::PersonalData,
+     {"連絡先 suzuki@example.co.jp、ｓａｔｏ＠ｅｘａｍｐｌｅ．ｊｐ。",
+      "TEL 03-1234-5678 携帯09012345678", "代表 03(1234)5678 直通(045)123-4567",
+      "ＦＡＸ０３－１２３４－５６７８", "〒100-0001 東京都", "> 引用 tanaka@example.jp"},
+     {{K::PersonalData, 1, 5, "suzuki@example.co.jp", true},
+      {K::PersonalData, 1, 26, "ｓａｔｏ＠ｅｘａｍｐｌｅ．ｊｐ", true},
+      {K::PersonalData, 2, 5, "03-1234-5678", true},
+      {K::PersonalData, 2, 20, "09012345678", true},
+      {K::PersonalData, 3, 4, "03(1234)5678", true},
+      {K::PersonalData, 3, 19, "(045)123-4567", true},
+      {K::PersonalData, 4, 4, "０３－１２３４－５６７８", true},
+      {K::PersonalData, 5, 2, "100-0001", true},
+      {K::PersonalData, 6, 6, "tanaka@example.jp", false}}},
+    {"NumbersThatAreNoPhoneNumbers",
+     K::PersonalData,
+     {"注文番号 1234-5678-9012", "受付番号 0001234567", "伝票 A-0312345678", "品番 0312345678X",
+      "2026-12-15 10:00", "郵便 100-0001 (〒なし)", "masked **-1***-***8 **e**@**a**l**c*.jp"},
+     {}},
+    {"HonorificsDoubled",
+     K::Honorific,
+     {"関係者各位様", "社員各位殿", "株式会社テスト御中　様", "山田部長様、田中社長様、副社長様"},
+     {{K::Honorific, 1, 4, "各位様", true},
+      {K::Honorific, 2, 3, "各位殿", true},
+      {K::Honorific, 3, 8, "御中　様", true},
+      {K::Honorific, 4, 3, "部長様", true},
+      {K::Honorific, 4, 9, "社長様", true},
+      {K::Honorific, 4, 13, "副社長様", true}}},
+    {"HonorificNearMisses",
+     K::Honorific,
+     {"お客様各位", "様々なご意見", "山田様、皆様", "部長の田中様", "御中"},
+     {}},
+    {"ReplyWithoutItsFrame",
+     K::ReplyFrame,
+     {"> ご質問です。", "", "回答します。", "よろしくお願いします。"},
+     {{K::ReplyFrame, 3, 1, "", false},
+      {K::ReplyFrame, 3, 1, "", false},
+      {K::ReplyFrame, 4, 12, "", false}}},
+    {"ReplyWithItsFrame",
+     K::ReplyFrame,
+     {"山田様", "", "いつもお世話になっております。", "テスト商事の佐藤です。", "",
+      "> ご質問です。", "回答します。", "", "━━━━━━━━━━", "テスト商事 佐藤"},
+     {}},
+    {"SignatureByItsContactLines",
+     K::ReplyFrame,
+     {"初めまして、田中と申します。", "本文です。", "株式会社テスト 田中", "TEL: 03-1234-5678"},
+     {}},
+    {"AttributionLineIsNotTheUsersOpening",
+     K::ReplyFrame,
+     {"2026年12月15日(火) 14:03、山田 太郎 様 からのメール:", "> ご質問です。", "",
+      "お世話になっております。テスト商事の佐藤です。", "回答します。", "-- "},
+     {}},
+};
+
+class SendCheckCases : public testing::TestWithParam<Case> {};
+
+TEST_P(SendCheckCases, FindsExactlyWhatWasPlanted) {
+    std::vector<std::string> lines(GetParam().lines.begin(), GetParam().lines.end());
+    std::string text;
+    for (const std::string& line : lines) text += SjisFromUtf8(line) + "\r\n";
+    EXPECT_EQ(Found(text, Only(GetParam().kind)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drafts, SendCheckCases, testing::ValuesIn(kCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// A business reply with a fault of every kind, checked with every kind on.
+std::string FaultyReply() {
+    return Draft({"山田部長様", "", kOpening, "", "ご依頼の①の件、ｶﾞｲﾄﾞを添付します。",
+                  "連絡は suzuki@example.co.jp または 03-1234-5678 へ。",
+                  "営業部・総務部・経理部･法務部",
+                  "この件につきましては、明日の午後に改めてご連絡を差し上げますので、"
+                  "今しばらくお待ちいただけますようお願い申し上げます。",
+                  "", "> 以前のご質問 tanaka@example.jp", "", kSignature, "鈴木 一郎"});
+}
+
+TEST(SendCheck, EveryKindInOneReply) {
+    const std::string text = FaultyReply();
+    EXPECT_EQ(Found(text, CheckOptions{}),
+              (std::vector<Expected>{
+                  {K::Honorific, 1, 3, "部長様", true},
+                  {K::MailUnsafe, 5, 5, "①", true},
+                  {K::MailUnsafe, 5, 9, "ｶﾞｲﾄﾞ", true},
+                  {K::PersonalData, 6, 5, "suzuki@example.co.jp", true},
+                  {K::PersonalData, 6, 30, "03-1234-5678", true},
+                  {K::MailUnsafe, 7, 12, "･", true},
+                  {K::MixedForms, 7, 12, "･", true},
+                  {K::Width, 8, 1,
+                   "この件につきましては、明日の午後に改めてご連絡を差し上げますので、"
+                   "今しばらくお待ちいただけますようお願い申し上げます。",
+                   true},
+                  {K::PersonalData, 10, 10, "tanaka@example.jp", false},
+              }));
+}
+
+TEST(SendCheck, AllFixesThenNothingFixableIsLeft) {
+    const std::string text = FaultyReply();
+    const CheckOptions options;
+    const std::string fixed = FixBeforeSending(text, options);
+    EXPECT_NE(fixed, text);
+    for (const CheckFinding& f : CheckBeforeSending(fixed, options)) {
+        EXPECT_FALSE(FixOf(fixed, f, options)) << "line " << f.line << " " << CheckKindName(f.kind);
+    }
+    // What the fixes wrote.
+    const std::string utf8 = Utf8(fixed);
+    EXPECT_NE(utf8.find("山田部長\n"), std::string::npos) << utf8;
+    EXPECT_NE(utf8.find("(1)の件、ガイドを添付"), std::string::npos) << utf8;
+    EXPECT_NE(utf8.find(Utf8(MaskedAddress("suzuki@example.co.jp"))), std::string::npos) << utf8;
+    EXPECT_NE(utf8.find("**-1***-***8"), std::string::npos) << utf8;
+    EXPECT_NE(utf8.find("経理部・法務部"), std::string::npos) << utf8;
+    EXPECT_NE(utf8.find("> 以前のご質問 tanaka@example.jp"), std::string::npos) << utf8;
+}
+
+TEST(SendCheck, QuotedLinesAreFixedOnlyWhenAllowed) {
+    const std::string text = Draft({"> 以前のご質問 tanaka@example.jp"});
+    CheckOptions options = Only(K::PersonalData);
+    EXPECT_EQ(FixBeforeSending(text, options), text);
+    options.fixQuoted = true;
+    EXPECT_EQ(Utf8(FixBeforeSending(text, options)),
+              "> 以前のご質問 " + Utf8(MaskedAddress("tanaka@example.jp")) + "\n");
+}
+
+TEST(SendCheck, CleanReplyFindsNothing) {
+    const std::string text =
+        Draft({"山田様", "", "いつもお世話になっております。", "ＡＢＣ商事の鈴木です。", "",
+               "> 見積書の件、いかがでしょうか。", "", "ご確認いただき、ありがとうございます。",
+               "明日の午後にお送りします。", "", "--", "ＡＢＣ商事 営業部 鈴木一郎"});
+    const std::string received = Draft({"見積書の件、いかがでしょうか。"});
+    CheckOptions options;
+    options.received = received;
+    EXPECT_EQ(Found(text, options), std::vector<Expected>{});
+}
+
+TEST(SendCheck, EachFixAlone) {
+    const std::string text = Draft({"各位様", "ｶﾞｲﾄﾞ ∮"});
+    const CheckOptions options;
+    const std::vector<CheckFinding> found = CheckBeforeSending(text, Only(K::Honorific));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(FixOf(text, found[0], options), (TextEdit{0, 6, SjisFromUtf8("各位")}));
+    const std::vector<CheckFinding> unsafe = CheckBeforeSending(text, Only(K::MailUnsafe));
+    ASSERT_EQ(unsafe.size(), 2u);
+    EXPECT_EQ(FixOf(text, unsafe[0], options), (TextEdit{8, 5, SjisFromUtf8("ガイド")}));
+    EXPECT_EQ(FixOf(text, unsafe[1], options), std::nullopt);  // ∮ has no safe form
+}
+
+TEST(SendCheck, WidthFixReflowsTheParagraphOnly) {
+    CheckOptions options = Only(K::Width);
+    options.width = 20;
+    const std::string text = Draft({"短い", "", "一二三四五六七八九十一二三四五", "", "末尾"});
+    const std::vector<CheckFinding> found = CheckBeforeSending(text, options);
+    ASSERT_EQ(found.size(), 1u);
+    const std::optional<TextEdit> edit = FixOf(text, found[0], options);
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(Utf8(FixBeforeSending(text, options)),
+              "短い\n\n一二三四五六七八九十\n一二三四五\n\n末尾\n");
+    // A word longer than the width cannot be shortened: found, without a fix.
+    const std::string url = Draft({"http://example.jp/aaaaaaaaaaaaaaaaaaaaaaaa"});
+    const std::vector<CheckFinding> long_ = CheckBeforeSending(url, options);
+    ASSERT_EQ(long_.size(), 1u);
+    EXPECT_EQ(FixOf(url, long_[0], options), std::nullopt);
+}
+
+TEST(SendCheck, MiddleDotFixTakesTheFormUsedMostUnlessItIsUnsafe) {
+    const std::string text = Draft({"a･b･c・d"});
+    EXPECT_EQ(Utf8(FixBeforeSending(text, Only(K::MixedForms))), "a･b･c･d\n");
+    EXPECT_NE(Utf8(FixBeforeSending(text, CheckOptions{})).find("a・b・c・d\n"), std::string::npos);
+}
+
+TEST(SendCheck, KindsByName) {
+    EXPECT_EQ(ParseCheckKinds("width,honorific"),
+              CheckKinds::None().With(K::Width).With(K::Honorific));
+    EXPECT_EQ(ParseCheckKinds(""), CheckKinds::None());
+    EXPECT_EQ(ParseCheckKinds("width,nonsense"), std::nullopt);
+    EXPECT_EQ(ParseCheckKinds(CheckKindsList(CheckKinds::All())), CheckKinds::All());
+}
+
+TEST(SendCheck, ReportInTheFormCompilersUse) {
+    const std::string text = Draft({"部長様", "各位殿"});
+    EXPECT_EQ(Utf8(CheckReport(text, CheckBeforeSending(text, Only(K::Honorific)), {})),
+              "1:1: honorific: 敬称の重なり「部長様」 → 「部長」\n"
+              "2:1: honorific: 敬称の重なり「各位殿」 → 「各位」\n");
+}
+
+TEST(ChangedQuotation, ComparedWithTheReceivedWords) {
+    const std::string received =
+        Draft({"お見積もりの件、", "金額は十万円でお願いします。", "> 前回の話"});
+    const std::string draft =
+        Draft({"> お見積もりの件、金額は", "> 十万円でお願いします。",
+               "> 金額は五万円でお願いします。", "> > 前回の話", ">", "本文 金額は五万円"});
+    const std::vector<ChangedQuote> changed = FindChangedQuotation(draft, received);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].line, 3u);
+    // Where the words first differ: after "> 金額は".
+    EXPECT_EQ(Utf8(std::string_view(draft).substr(changed[0].offset, changed[0].length)),
+              "五万円でお願いします。");
+
+    CheckOptions options = Only(K::ChangedQuotation);
+    EXPECT_EQ(Found(draft, options), std::vector<Expected>{});  // nothing received: not compared
+    options.received = received;
+    EXPECT_EQ(
+        Found(draft, options),
+        (std::vector<Expected>{{K::ChangedQuotation, 3, 6, "五万円でお願いします。", false}}));
+}
+
+}  // namespace
+}  // namespace tabiro
