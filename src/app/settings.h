@@ -19,7 +19,7 @@ struct SettingKey {
     bool writtenOnlyWithValue = false;  // an empty value leaves the line out of the file
 };
 
-inline constexpr std::array<SettingKey, 44> kSettingsKeys{{
+inline constexpr std::array<SettingKey, 49> kSettingsKeys{{
     {"ReadMe", SettingKind::Text, ""},
     {"chk_AddAll", SettingKind::Check, "1"},
     {"chkCRLF", SettingKind::Check, "1"},
