@@ -13,6 +13,8 @@
 #include "commands/masking.h"
 #include "commands/phrases.h"
 #include "commands/quote.h"
+#include "commands/quote_levels.h"
+#include "commands/reflow.h"
 #include "commands/replacement.h"
 #include "commands/url_encoding.h"
 #include "fuzz_input.h"
@@ -33,7 +35,7 @@ std::string Run(const fuzz::FuzzInput& in) {
     const std::size_t selStart =
         static_cast<unsigned char>(a.empty() ? 0 : a[0]) * 7 % (t.size() + 3);
     const std::size_t selLength = static_cast<unsigned char>(b.empty() ? 0 : b[0]) % (t.size() + 3);
-    switch (in.choice % 34) {
+    switch (in.choice % 37) {
         case 0:
             return QuoteLines(t, f0);
         case 1:
@@ -104,6 +106,13 @@ std::string Run(const fuzz::FuzzInput& in) {
             return FormatNumber(a, t);
         case 33:
             return GreetingForHour(ValInt(a)) + CollectMailAddresses(t) + CollectPhoneNumbers(t);
+        case 34:
+            return ReflowText(t, kReflowMinWidth + static_cast<int>(selLength % 70), selStart,
+                              selLength, selStart % 2 == 0);
+        case 35:
+            return UnwrapParagraphs(t, selStart, selLength);
+        case 36:
+            return UnquoteAllLines(t) + NormalizeQuoteMarks(t);
     }
     return {};
 }
