@@ -109,6 +109,7 @@ class TAffiliate : public QMainWindow {
     void cmd_GetFileClick();
     // The menu "整形" (ours, beyond the panel): reflow, quotation levels, mail safety.
     void mnuReflowClick();
+    void mnuUnwrapClick();
     void mnuUnquoteAllClick();
     void mnuNormalizeQuotesClick();
     void mnuMailCheckClick();
@@ -237,6 +238,7 @@ class TAffiliate : public QMainWindow {
     std::string serverHost_;       // the setting "ServerHost"
     std::string updatePublicKey_;  // the setting "UpdatePublicKey"
     std::string reflowWidth_;      // the setting "ReflowWidth": the reflow's last width
+    std::string reflowHang_;       // the setting "ReflowHang": "1" when punctuation hangs
     TfrmVersion* frmVersion_ = nullptr;
 
     QTimer* tmrStart_ = nullptr;
