@@ -136,6 +136,7 @@ void Register(const std::string& corpusName, const std::string& text) {
         {"EucJpToSjis", [&euc](std::string_view) { return tabiro::EucJpToSjis(euc).size(); }},
         {"MaskPersonalData", Sized(tabiro::MaskPersonalData)},
         {"ReflowText", Sized([](std::string_view t) { return tabiro::ReflowText(t, 70); })},
+        {"UnwrapParagraphs", Sized([](std::string_view t) { return tabiro::UnwrapParagraphs(t); })},
         {"UnquoteAllLines", Sized(tabiro::UnquoteAllLines)},
         {"NormalizeQuoteMarks", Sized(tabiro::NormalizeQuoteMarks)},
         {"TidyQuotation", Sized([](std::string_view t) { return tabiro::TidyQuotation(t, 2); })},

@@ -13,7 +13,9 @@
 #include "commands/masking.h"
 #include "commands/phrases.h"
 #include "commands/quote.h"
+#include "commands/quote_levels.h"
 #include "commands/quote_tidy.h"
+#include "commands/reflow.h"
 #include "commands/replacement.h"
 #include "commands/reply_frame.h"
 #include "commands/url_encoding.h"
@@ -35,7 +37,7 @@ std::string Run(const fuzz::FuzzInput& in) {
     const std::size_t selStart =
         static_cast<unsigned char>(a.empty() ? 0 : a[0]) * 7 % (t.size() + 3);
     const std::size_t selLength = static_cast<unsigned char>(b.empty() ? 0 : b[0]) % (t.size() + 3);
-    switch (in.choice % 36) {
+    switch (in.choice % 39) {
         case 0:
             return QuoteLines(t, f0);
         case 1:
@@ -107,8 +109,15 @@ std::string Run(const fuzz::FuzzInput& in) {
         case 33:
             return GreetingForHour(ValInt(a)) + CollectMailAddresses(t) + CollectPhoneNumbers(t);
         case 34:
+            return ReflowText(t, kReflowMinWidth + static_cast<int>(selLength % 70), selStart,
+                              selLength, selStart % 2 == 0);
+        case 35:
+            return UnwrapParagraphs(t, selStart, selLength);
+        case 36:
+            return UnquoteAllLines(t) + NormalizeQuoteMarks(t);
+        case 37:
             return TidyQuotation(t, static_cast<int>(selLength % 5) + 1);
-        case 35: {
+        case 38: {
             const CalendarDate date{2026, static_cast<int>(selStart % 12) + 1,
                                     static_cast<int>(selLength % 28) + 1};
             const FramedReply framed = FrameReply(t, {a, b, c, f0}, date);

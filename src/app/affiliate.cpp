@@ -73,6 +73,7 @@ TAffiliate::TAffiliate(const ProgramPaths& paths, QWidget* parent)
       backup_(paths.dataFolder / "Backup"),
       updatePublicKey_(SettingDefault("UpdatePublicKey")),
       reflowWidth_(SettingDefault("ReflowWidth")),
+      reflowHang_(SettingDefault("ReflowHang")),
       checkMailbox_(std::make_shared<CheckMailbox>(this)) {
     ui_->setupUi(this);
     SetUpControls();

@@ -125,6 +125,7 @@ class TAffiliate : public QMainWindow {
     void cmd_GetFileClick();
     // The menu "整形" (ours, beyond the panel): reflow, quotation levels, mail safety.
     void mnuReflowClick();
+    void mnuUnwrapClick();
     void mnuUnquoteAllClick();
     void mnuNormalizeQuotesClick();
     void mnuMailCheckClick();
@@ -281,6 +282,7 @@ class TAffiliate : public QMainWindow {
     std::string updatePublicKey_;  // the setting "UpdatePublicKey"
     std::string reflowWidth_;      // the setting "ReflowWidth": the reflow's last width
     ReplySettings reply_;          // the settings of the reply items
+    std::string reflowHang_;       // the setting "ReflowHang": "1" when punctuation hangs
     TfrmVersion* frmVersion_ = nullptr;
     QString filePath_;
     files::TextForm fileForm_;

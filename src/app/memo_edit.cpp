@@ -125,7 +125,77 @@ long MemoEdit::Send(unsigned int message, unsigned long wParam, long lParam) con
     return SendScintilla(message, wParam, lParam);
 }
 
-void MemoEdit::TextChanged() { escapeCountValid_ = charCountValid_ = false; }
+void MemoEdit::TextChanged() {
+    escapeCountValid_ = charCountValid_ = false;
+    if (marked_) {
+        // The component is in the middle of the change: the marks go right after it.
+        marked_ = false;
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation = markGeneration_] {
+                if (generation == markGeneration_) ClearMarks();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+namespace {
+constexpr unsigned long kMarkIndicator = 8;  // the first indicator left to applications
+}  // namespace
+
+void MemoEdit::ClearMarks() {
+    Send(SCI_SETINDICATORCURRENT, kMarkIndicator);
+    Send(SCI_INDICATORCLEARRANGE, 0, Send(SCI_GETLENGTH));
+}
+
+void MemoEdit::MarkBytes(std::string_view text, const std::vector<ByteSelection>& ranges) {
+    ClearMarks();
+    ++markGeneration_;
+    marked_ = !ranges.empty();
+    const QColor colour = palette().color(QPalette::Highlight);
+    Send(SCI_INDICSETSTYLE, kMarkIndicator, INDIC_STRAIGHTBOX);
+    Send(SCI_INDICSETFORE, kMarkIndicator,
+         colour.red() | (colour.green() << 8) | (colour.blue() << 16));
+    Send(SCI_INDICSETALPHA, kMarkIndicator, 70);
+    Send(SCI_INDICSETUNDER, kMarkIndicator, 1);
+    // One walk through the text: each piece between two offsets is decoded once.
+    std::size_t byte = 0;
+    std::size_t position = 0;
+    const auto positionOf = [&](std::size_t offset) {
+        position += cp932::DecodeToUtf8(text.substr(byte, offset - byte), &foreign_).size();
+        byte = offset;
+        return position;
+    };
+    for (const ByteSelection& range : ranges) {
+        const std::size_t from = positionOf(range.start);
+        const std::size_t to = positionOf(range.start + range.length);
+        Send(SCI_INDICATORFILLRANGE, from, static_cast<long>(to - from));
+    }
+}
+
+std::vector<MemoEdit::ByteSelection> MemoEdit::MarkedBytes() const {
+    const std::string_view text = Utf8();
+    std::vector<ByteSelection> marked;
+    std::size_t byte = 0;
+    std::size_t position = 0;
+    const auto byteOf = [&](std::size_t at) {
+        const std::u16string piece = Utf16OfTextArea(text.substr(position, at - position));
+        byte += cp932::ByteOffsetOfUnit(piece, piece.size());
+        position = at;
+        return byte;
+    };
+    for (std::size_t at = 0; at < text.size();) {
+        const auto end =
+            static_cast<std::size_t>(Send(SCI_INDICATOREND, kMarkIndicator, static_cast<long>(at)));
+        if (Send(SCI_INDICATORVALUEAT, kMarkIndicator, static_cast<long>(at)) != 0) {
+            const std::size_t start = byteOf(at);
+            marked.push_back({start, byteOf(end) - start});
+        }
+        if (end <= at) break;
+        at = end;
+    }
+    return marked;
+}
 
 std::string_view MemoEdit::Utf8() const {
     const auto* text = reinterpret_cast<const char*>(Send(SCI_GETCHARACTERPOINTER));

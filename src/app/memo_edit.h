@@ -48,6 +48,13 @@ class MemoEdit : public QsciScintilla, private QAccessible::ActivationObserver {
     // Selects bytes of `text`, the text as Bytes() gave it, and scrolls them into view.
     void SelectBytes(std::string_view text, std::size_t start, std::size_t length);
 
+    // Marks ranges of `text` (the text as Bytes() gave it; in order, none overlapping) with an
+    // indicator like a search highlight, in place of any marks before. The marks go at the
+    // next change of the text.
+    void MarkBytes(std::string_view text, const std::vector<ByteSelection>& ranges);
+    // The marked ranges, in bytes of the Shift_JIS text.
+    std::vector<ByteSelection> MarkedBytes() const;
+
     // Replaces the selection (or inserts at the caret); the caret ends behind the insertion.
     // The insertion is not kept in the text area's own undo.
     void InsertAtCaret(std::string_view bytes);
@@ -109,6 +116,7 @@ class MemoEdit : public QsciScintilla, private QAccessible::ActivationObserver {
     void SetUtf8(const std::string& utf8);
     long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
     void TextChanged();
+    void ClearMarks();
     void accessibilityActiveChanged(bool active) override;
 
     std::function<bool(bool ahead)> historyCanStep_;
@@ -119,6 +127,10 @@ class MemoEdit : public QsciScintilla, private QAccessible::ActivationObserver {
     mutable qsizetype charCount_ = 0;
     mutable bool escapeCountValid_ = false;
     mutable bool charCountValid_ = false;
+    // Marks stand; each MarkBytes makes a new generation, so a clearing asked for by a change
+    // before it leaves its marks alone.
+    bool marked_ = false;
+    unsigned markGeneration_ = 0;
 };
 
 // Bridges between Qt strings and the codec.

@@ -1,11 +1,15 @@
 #include "app/platform.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPalette>
@@ -13,6 +17,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <deque>
 
@@ -26,6 +31,7 @@ std::optional<KeyState> g_keyOverride;
 bool g_canned = false;
 std::deque<bool> g_answers;
 std::deque<std::optional<QString>> g_textAnswers;
+std::deque<bool> g_checkAnswers;
 QStringList g_shown;
 bool g_recordLaunches = false;
 bool g_launchesSucceed = true;
@@ -133,6 +139,37 @@ std::optional<QString> AskText(QWidget* parent, const QString& title, const QStr
     return answer;
 }
 
+std::optional<TextAndCheck> AskTextAndCheck(QWidget* parent, const QString& title,
+                                            const QString& label, const QString& value,
+                                            const QString& checkCaption, bool checked) {
+    if (g_canned) {
+        const std::optional<QString> text = AskText(parent, title, label, value);
+        if (!g_checkAnswers.empty()) {
+            checked = g_checkAnswers.front();
+            g_checkAnswers.pop_front();
+        }
+        if (!text) return std::nullopt;
+        return TextAndCheck{*text, checked};
+    }
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(label, &dialog));
+    auto* field = new QLineEdit(value, &dialog);
+    field->setObjectName(QStringLiteral("askText"));
+    layout->addWidget(field);
+    auto* box = new QCheckBox(checkCaption, &dialog);
+    box->setObjectName(QStringLiteral("askCheck"));
+    box->setChecked(checked);
+    layout->addWidget(box);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return TextAndCheck{field->text(), box->isChecked()};
+}
+
 void ShowFileError(QWidget* parent) {
     const QString text = QStringLiteral(
         "Can't perform one of the following file operations: Open, Seek, Read, Close.");
@@ -148,10 +185,13 @@ void UseCannedMessageBoxes(bool on) {
     g_canned = on;
     g_answers.clear();
     g_textAnswers.clear();
+    g_checkAnswers.clear();
     g_shown.clear();
 }
 
 void QueueAnswerForTesting(bool yes) { g_answers.push_back(yes); }
+
+void QueueCheckAnswerForTesting(bool checked) { g_checkAnswers.push_back(checked); }
 
 void QueueTextAnswerForTesting(std::optional<QString> answer) {
     g_textAnswers.push_back(std::move(answer));

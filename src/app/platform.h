@@ -43,6 +43,15 @@ bool AskYesNo(QWidget* parent, const QString& text);
 // A one-line answer, starting from `value`; nullopt when the user cancels.
 std::optional<QString> AskText(QWidget* parent, const QString& title, const QString& label,
                                const QString& value);
+// A text and a check box under it (the reflow's width and its hanging punctuation); nullopt
+// when cancelled.
+struct TextAndCheck {
+    QString text;
+    bool checked = false;
+};
+std::optional<TextAndCheck> AskTextAndCheck(QWidget* parent, const QString& title,
+                                            const QString& label, const QString& value,
+                                            const QString& checkCaption, bool checked);
 void ShowFileError(QWidget* parent);
 
 // Tests: message boxes are not shown; each records its text and answers from this queue
@@ -51,6 +60,9 @@ void UseCannedMessageBoxes(bool on);
 void QueueAnswerForTesting(bool yes);
 // The next AskText's answer with canned boxes (nullopt: cancelled; none queued: `value` as is).
 void QueueTextAnswerForTesting(std::optional<QString> answer);
+// The next AskTextAndCheck's box with canned boxes (none queued: as it was given); its text
+// comes from the text answers.
+void QueueCheckAnswerForTesting(bool checked);
 QStringList TakeShownMessagesForTesting();
 
 QString ClipboardText();

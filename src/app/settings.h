@@ -19,7 +19,7 @@ struct SettingKey {
     bool writtenOnlyWithValue = false;  // an empty value leaves the line out of the file
 };
 
-inline constexpr std::array<SettingKey, 49> kSettingsKeys{{
+inline constexpr std::array<SettingKey, 50> kSettingsKeys{{
     {"ReadMe", SettingKind::Text, ""},
     {"chk_AddAll", SettingKind::Check, "1"},
     {"chkCRLF", SettingKind::Check, "1"},
@@ -63,6 +63,8 @@ inline constexpr std::array<SettingKey, 49> kSettingsKeys{{
      "RWTxvEHvF33Serze7nQLYl/CEqVOuIGNrM/D/LRcAtnY3mzoct241FRq"},
     // The width the menu's reflow last used, in display columns.
     {"ReflowWidth", SettingKind::Text, "70"},
+    // Whether the reflow lets "、" and "。" hang past the width: "1" or "0".
+    {"ReflowHang", SettingKind::Text, "0"},
     // The menu "最近使ったファイル", newest first, as file URLs (ASCII whatever the file's name).
     {"RecentFile1", SettingKind::Text, "", true},
     {"RecentFile2", SettingKind::Text, "", true},

@@ -51,6 +51,10 @@ void TAffiliate::SetUpShapeMenu() {
     add("mnuReflow", QStringLiteral("折り返し整形…"),
         QStringLiteral("選んだ行（選ばなければ全体）を、禁則を守って指定の幅で折り返し直します"),
         &TAffiliate::mnuReflowClick);
+    add("mnuUnwrap", QStringLiteral("段落を1行に"),
+        QStringLiteral("選んだ行（選ばなければ全体）の段落をそれぞれ1行にします（フォームやチャット"
+                       "に貼るとき）"),
+        &TAffiliate::mnuUnwrapClick);
     menu->addSeparator();
     add("mnuUnquoteAll", QStringLiteral("引用を全て外す"),
         QStringLiteral("すべての行から引用記号（>、＞、| ）を全段外します"),
@@ -70,11 +74,14 @@ void TAffiliate::SetUpShapeMenu() {
 }
 
 void TAffiliate::mnuReflowClick() {
-    const std::optional<QString> answer = platform::AskText(
+    const std::optional<platform::TextAndCheck> answer = platform::AskTextAndCheck(
         this, QStringLiteral("折り返し整形"), QStringLiteral("幅（10～1000 桁、全角文字は 2 桁）:"),
-        QString::fromStdString(reflowWidth_));
+        QString::fromStdString(reflowWidth_), QStringLiteral("句読点のぶら下げ"),
+        reflowHang_ == "1");
     if (!answer) return;
-    const std::optional<int> width = ParseReflowWidth(answer->trimmed().toStdString());
+    const bool hang = answer->checked;
+    reflowHang_ = hang ? "1" : "0";
+    const std::optional<int> width = ParseReflowWidth(answer->text.trimmed().toStdString());
     if (!width) {
         platform::ShowMessage(this, QString::fromUtf8(messages::kReflowWidthRange.data(),
                                                       messages::kReflowWidthRange.size()));
@@ -82,8 +89,15 @@ void TAffiliate::mnuReflowClick() {
     }
     reflowWidth_ = std::to_string(*width);
     const MemoEdit::ByteSelection sel = ui_->MemoX->Selection();
+    RunWholeTextCommand([&](std::string_view text) {
+        return ReflowText(text, *width, sel.start, sel.length, hang);
+    });
+}
+
+void TAffiliate::mnuUnwrapClick() {
+    const MemoEdit::ByteSelection sel = ui_->MemoX->Selection();
     RunWholeTextCommand(
-        [&](std::string_view text) { return ReflowText(text, *width, sel.start, sel.length); });
+        [&](std::string_view text) { return UnwrapParagraphs(text, sel.start, sel.length); });
 }
 
 void TAffiliate::mnuUnquoteAllClick() { RunWholeTextCommand(UnquoteAllLines); }

@@ -213,6 +213,15 @@ PieceRunner UrlsInPieces(const CommandInput&) {
     };
 }
 
+// A line's quotation looks at the lines around it (a name before the mark counts when a
+// neighbour carries it too).
+template <QuoteMarkRewriter::Rewrite kRewrite>
+PieceRunner QuoteMarksInPieces(const CommandInput&) {
+    return [rewriter = QuoteMarkRewriter(kRewrite)](std::string_view piece, bool last) mutable {
+        return Done(rewriter.Feed(piece, last));
+    };
+}
+
 CommandOutcome Guess(const CommandInput& in) {
     return Done(std::to_string(static_cast<int>(GuessJapaneseEncoding(in.text))) + "\n");
 }
@@ -224,7 +233,10 @@ CommandOutcome Reflow(const CommandInput& in) {
         if (!given) return UsageError(std::string(messages::kReflowWidthRange));
         width = *given;
     }
-    return Done(ReflowText(in.text, width, SelStart(in), SelLength(in)));
+    return Done(ReflowText(in.text, width, SelStart(in), SelLength(in), in.Has("--hang")));
+}
+CommandOutcome Unwrap(const CommandInput& in) {
+    return Done(UnwrapParagraphs(in.text, SelStart(in), SelLength(in)));
 }
 
 CommandOutcome TidyQuote(const CommandInput& in) {
@@ -428,12 +440,16 @@ const std::array kCommands{
                  true},
     ByLines({"mask", "mask", 0, {}, WholeText<MaskPersonalData>}),
     CommandEntry{"reflow",
-                 "reflow [--width N] [--sel START:LEN]   (N from 10 to 1000, 70 by default)",
+                 "reflow [--width N] [--hang] [--sel START:LEN]   (N from 10 to 1000, 70 by "
+                 "default)",
                  0,
-                 {"--width", "--sel"},
+                 {"--width", "--hang", "--sel"},
                  Reflow},
-    ByLines({"unquote-all", "unquote-all", 0, {}, WholeText<UnquoteAllLines>}),
-    ByLines({"normalize-quotes", "normalize-quotes", 0, {}, WholeText<NormalizeQuoteMarks>}),
+    CommandEntry{"unwrap", "unwrap [--sel START:LEN]", 0, {"--sel"}, Unwrap},
+    ByLines({"unquote-all", "unquote-all", 0, {}, WholeText<UnquoteAllLines>},
+            QuoteMarksInPieces<QuoteMarkRewriter::Rewrite::Unquote>),
+    ByLines({"normalize-quotes", "normalize-quotes", 0, {}, WholeText<NormalizeQuoteMarks>},
+            QuoteMarksInPieces<QuoteMarkRewriter::Rewrite::Normalize>),
     CommandEntry{"mail-safe",
                  "mail-safe   (what has no safe form is listed on standard error)",
                  0,

@@ -56,14 +56,24 @@ class SkipWordFinder {
 
 }  // namespace
 
-std::string QuoteLines(std::string_view text, bool quoteBlankLines) {
+QuoteResult QuoteLinesTellingSkipped(std::string_view text, bool quoteBlankLines) {
     SkipWordFinder skipWords(text);
-    return RewriteLines(text, BlankLineRule::MarkedWhen(quoteBlankLines, kHalfWidthMark),
-                        [&](std::string& out, std::string_view line) {
-                            if (!skipWords.InLine(line)) out.append(kHalfWidthMark);
-                            out.append(line);
-                            return true;
-                        });
+    QuoteResult result;
+    result.text = RewriteLines(text, BlankLineRule::MarkedWhen(quoteBlankLines, kHalfWidthMark),
+                               [&](std::string& out, std::string_view line) {
+                                   if (skipWords.InLine(line)) {
+                                       result.skipped.push_back({out.size(), line.size()});
+                                   } else {
+                                       out.append(kHalfWidthMark);
+                                   }
+                                   out.append(line);
+                                   return true;
+                               });
+    return result;
+}
+
+std::string QuoteLines(std::string_view text, bool quoteBlankLines) {
+    return QuoteLinesTellingSkipped(text, quoteBlankLines).text;
 }
 
 // A text is mostly copied as it is: only the lines that begin with a mark (">" after a CR LF

@@ -1,13 +1,27 @@
 // Quotation marks for replies: "> " in front of every line, or one level taken away.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tabiro {
 
 // Lines holding one of these (a name's honorific, the usual greetings) are left unquoted.
 std::string QuoteLines(std::string_view text, bool quoteBlankLines);
+
+// QuoteLines, telling which lines it left unquoted for holding a skip word: each as its offset
+// and length (without CR LF) in the result, in order.
+struct QuoteResult {
+    std::string text;
+    struct Line {
+        std::size_t offset = 0;
+        std::size_t length = 0;
+    };
+    std::vector<Line> skipped;
+};
+QuoteResult QuoteLinesTellingSkipped(std::string_view text, bool quoteBlankLines);
 std::string UnquoteLines(std::string_view text);
 
 // The mark typed at the caret: "＞" with Shift, "＞ " with Ctrl, "> " otherwise.

@@ -4,13 +4,18 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "commands/line_edits.h"
+#include "commands/line_shapes.h"
 #include "commands/quote_levels.h"
+#include "commands/signature.h"
 #include "text/cp932.h"
 #include "text/lines.h"
 
@@ -62,10 +67,15 @@ std::size_t Columns(std::string_view sjisPrefix) {
     return Columns(cp932::Decode(sjisPrefix, cp932::LineBreaks::TextArea));
 }
 
-// Lines are joined without a space only between two wide characters (Japanese runs); a break is
-// taken only where joining gives the text back (at spaces, or between two wide characters), so
-// reflowing a reflowed text changes nothing.
-bool JoinsWithSpace(char32_t before, char32_t after) { return !(IsWide(before) && IsWide(after)); }
+// Lines are joined with a space only between two narrow characters (Latin words); beside a
+// Japanese one (wide: kana, kanji, full-width letters, Japanese punctuation; or a half-width
+// katakana) without. A break is taken only where joining gives the text back (at spaces between
+// two narrow characters, or without a space beside a Japanese one), so reflowing a reflowed text
+// changes nothing; a space the writer put beside a Japanese character is never a break.
+bool IsJapaneseForJoins(char32_t c) { return IsWide(c) || (c >= 0xFF61 && c <= 0xFF9F); }
+bool JoinsWithSpace(char32_t before, char32_t after) {
+    return !IsJapaneseForJoins(before) && !IsJapaneseForJoins(after);
+}
 
 std::u16string_view TrimEnd(std::u16string_view s) {
     while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
@@ -139,7 +149,7 @@ class Breaker {
         if (before == 0) return false;
         const char32_t last = CodePointBefore(text, before);
         const char32_t next = CodePointAt(text, at);
-        return before < at ? JoinsWithSpace(last, next) : IsWide(last) && IsWide(next);
+        return before < at ? JoinsWithSpace(last, next) : !JoinsWithSpace(last, next);
     }
 
     std::unique_ptr<icu::BreakIterator> iterator_;
@@ -148,9 +158,6 @@ class Breaker {
     std::vector<std::pair<std::size_t, std::size_t>> urls_;
 };
 
-// Rewraps one paragraph: its lines' contents, written after `prefix`. The lines are joined in
-// UTF-16 for the rules and, in step, in Shift_JIS for the output, so each output line is a
-// piece of the joined bytes.
 // What one paragraph needs, kept from paragraph to paragraph so nothing is allocated again.
 struct ParagraphBuffers {
     std::u16string text;
@@ -160,9 +167,23 @@ struct ParagraphBuffers {
     std::vector<std::size_t> columnsBefore;  // columnsBefore[i]: the columns of text[0, i)
 };
 
-void ReflowParagraph(std::string& out, std::string_view prefix,
-                     const std::vector<std::string_view>& contents, std::size_t width,
-                     Breaker& breaker, ParagraphBuffers& buffers) {
+// How one paragraph is written: after `prefix` (its quotation), and on every line but the
+// first also after `continuation` (the indentation its wrapped lines take).
+struct ParagraphLayout {
+    std::string_view prefix;
+    std::string_view continuation;
+    std::size_t width = 0;
+    bool hang = false;  // "、" and "。" may stand past the width
+};
+
+bool IsHangingMark(char16_t c) { return c == u'、' || c == u'。'; }
+
+// Rewraps one paragraph: its lines' contents, the first with its indentation, the others
+// without. The lines are joined in UTF-16 for the rules and, in step, in Shift_JIS for the
+// output, so each output line is a piece of the joined bytes.
+void ReflowParagraph(std::string& out, const ParagraphLayout& layout,
+                     const std::vector<std::string_view>& contents, Breaker& breaker,
+                     ParagraphBuffers& buffers) {
     std::u16string& text = buffers.text;
     std::string& bytes = buffers.bytes;
     std::vector<std::size_t>& byteOf = buffers.byteOf;
@@ -193,10 +214,15 @@ void ReflowParagraph(std::string& out, std::string_view prefix,
         text.append(line, from, to - from);
     }
     byteOf.push_back(bytes.size());
-    const std::size_t room = width > Columns(prefix) ? width - Columns(prefix) : 0;
+    const std::size_t prefixColumns = Columns(layout.prefix);
+    const std::size_t continuationColumns = prefixColumns + Columns(layout.continuation);
+    const auto roomAfter = [&](std::size_t columns) {
+        return layout.width > columns ? layout.width - columns : 0;
+    };
     const auto emit = [&](std::size_t from, std::size_t to) {
         while (to > from && IsSpace(text[to - 1])) --to;
-        out.append(prefix);
+        out.append(layout.prefix);
+        if (from > 0) out.append(layout.continuation);
         out.append(bytes, byteOf[from], byteOf[to] - byteOf[from]);
         out.append("\r\n");
     };
@@ -213,12 +239,16 @@ void ReflowParagraph(std::string& out, std::string_view prefix,
     breaker.SetText(text);
     std::size_t lineStart = 0;
     while (lineStart < text.size()) {
+        const std::size_t room = roomAfter(lineStart == 0 ? prefixColumns : continuationColumns);
         // The furthest end whose text, trailing spaces left out, fits.
         std::size_t limit = lineStart;
         while (limit < text.size() && columnsBefore[limit + 1] - columnsBefore[lineStart] <= room) {
             ++limit;
         }
         while (limit < text.size() && IsSpace(text[limit])) ++limit;
+        if (layout.hang && limit > lineStart && limit < text.size() && IsHangingMark(text[limit])) {
+            ++limit;
+        }
         std::size_t end = text.size();
         if (limit < text.size()) {
             const std::optional<std::size_t> fits = breaker.LastBreak(lineStart, limit);
@@ -231,10 +261,6 @@ void ReflowParagraph(std::string& out, std::string_view prefix,
     if (text.empty()) emit(0, 0);
 }
 
-bool IsBlank(std::string_view content) {
-    return content.find_first_not_of(" \t") == std::string_view::npos;
-}
-
 // The quotation as a key: its marks without the spaces, so "> >" and ">>" are one paragraph.
 std::string PrefixKey(std::string_view prefix) {
     std::string key;
@@ -243,6 +269,134 @@ std::string PrefixKey(std::string_view prefix) {
     }
     return key;
 }
+
+// What a line is to the reflow.
+enum class Role {
+    Prose,     // joined with its paragraph
+    Kept,      // a line of its own; a long one wraps, its continuation under its text
+    Verbatim,  // a line of its own as written (a table, a rule, a signature, a URL)
+};
+
+struct LineFacts {
+    std::string_view line;  // without CR LF
+    std::size_t start = 0;
+    bool terminated = false;
+    std::size_t prefixLength = 0;  // the quotation's bytes
+    std::string key;               // the quotation's marks
+    std::size_t textFrom = 0;      // the content in the plan's decoded text
+    std::size_t textTo = 0;
+    Role role = Role::Prose;
+    std::size_t hang = 0;  // the columns a Kept line's continuation is indented by
+};
+
+constexpr std::size_t kTabColumns = 8;
+constexpr std::size_t kMaxAddresseeLines = 4;
+
+std::size_t IndentColumns(std::u16string_view line) {
+    std::size_t columns = 0;
+    for (const char16_t c : line.substr(0, IndentLength(line))) {
+        columns += c == u'\t' ? kTabColumns : (c == u'\u3000' ? 2 : 1);
+    }
+    return columns;
+}
+
+// The Japanese paragraph indent: one ideographic space before the text.
+bool IsParagraphIndent(std::u16string_view line) {
+    return line.size() > 1 && line[0] == u'\u3000' && IndentLength(line) == 1;
+}
+
+// The lines of a text with their quotation, content and role.
+class ReflowPlan {
+  public:
+    explicit ReflowPlan(std::string_view text) {
+        std::vector<std::string_view> raw;
+        std::vector<std::pair<std::size_t, bool>> where;
+        ForEachLine(text, [&](std::string_view line, std::size_t start, bool terminated) {
+            raw.push_back(line);
+            where.emplace_back(start, terminated);
+        });
+        lines_.resize(raw.size());
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            LineFacts& facts = lines_[i];
+            const QuotePrefix prefix =
+                ParseQuotePrefix(raw[i], i > 0 ? raw[i - 1] : std::string_view(),
+                                 i + 1 < raw.size() ? raw[i + 1] : std::string_view());
+            facts.line = raw[i];
+            facts.start = where[i].first;
+            facts.terminated = where[i].second;
+            facts.prefixLength = prefix.length;
+            facts.key = PrefixKey(raw[i].substr(0, prefix.length));
+            // "山田> …" alone (its neighbours were joined into it) is a quotation as written.
+            loneName_.push_back(prefix.length == 0 && !QuoteName(raw[i]).empty());
+            facts.textFrom = decoded_.size();
+            decoded_ += cp932::Decode(raw[i].substr(prefix.length), cp932::LineBreaks::TextArea);
+            facts.textTo = decoded_.size();
+        }
+        for (std::size_t from = 0; from < lines_.size();) {
+            std::size_t to = from + 1;
+            while (to < lines_.size() && lines_[to].key == lines_[from].key) ++to;
+            PlanQuotation(from, to);
+            from = to;
+        }
+    }
+
+    std::vector<LineFacts>& Lines() { return lines_; }
+    std::u16string_view Text(const LineFacts& facts) const {
+        return std::u16string_view(decoded_).substr(facts.textFrom, facts.textTo - facts.textFrom);
+    }
+
+  private:
+    // Roles within the lines [from, to) of one quotation.
+    void PlanQuotation(std::size_t from, std::size_t to) {
+        std::vector<std::u16string_view> texts;
+        for (std::size_t i = from; i < to; ++i) texts.push_back(Text(lines_[i]));
+        for (std::size_t i = from; i < to; ++i) {
+            const LineShapeInfo shape = ShapeOfLine(texts[i - from]);
+            LineFacts& facts = lines_[i];
+            facts.hang = Columns(texts[i - from].substr(0, shape.textStart));
+            // A set phrase is never wrapped: its continuation would be prose, not under it.
+            if (shape.shape == LineShape::Layout || shape.shape == LineShape::Address ||
+                IsSetPhraseLine(texts[i - from]) || loneName_[i]) {
+                facts.role = Role::Verbatim;
+            } else if (shape.shape != LineShape::Prose || IsIjouLine(texts[i - from])) {
+                facts.role = Role::Kept;
+            }
+        }
+        const std::size_t signature = from + FindSignatureStart(texts);
+        for (std::size_t i = signature; i < to; ++i) lines_[i].role = Role::Verbatim;
+        // 記 … 以上: every line between stays.
+        for (std::size_t i = from; i < signature; ++i) {
+            if (!IsKiLine(texts[i - from])) continue;
+            std::size_t end = i + 1;
+            while (end < signature && !IsIjouLine(texts[end - from])) ++end;
+            if (end == signature) end = i;
+            for (; i <= end; ++i) {
+                if (lines_[i].role == Role::Prose) lines_[i].role = Role::Kept;
+            }
+            i = end;
+        }
+        // The addressee block ("株式会社サンプル" over "山田太郎様") and the closing block of a
+        // business mail without a rule above it.
+        for (std::size_t i = from; i < signature;) {
+            std::size_t end = i;
+            while (end < signature && !IsBlankLine(texts[end - from])) ++end;
+            const std::span block = std::span(texts).subspan(i - from, end - i);
+            if (IsClosingBlock(block)) {
+                for (std::size_t k = i; k < end; ++k) lines_[k].role = Role::Verbatim;
+            } else if (!block.empty() && block.size() <= kMaxAddresseeLines &&
+                       IsAddresseeLine(block.back())) {
+                for (std::size_t k = i; k < end; ++k) {
+                    if (lines_[k].role == Role::Prose) lines_[k].role = Role::Verbatim;
+                }
+            }
+            i = end + 1;
+        }
+    }
+
+    std::vector<LineFacts> lines_;
+    std::vector<bool> loneName_;
+    std::u16string decoded_;
+};
 
 }  // namespace
 
@@ -256,43 +410,121 @@ std::optional<int> ParseReflowWidth(std::string_view text) {
     return width;
 }
 
-std::string ReflowText(std::string_view text, int width, std::size_t selStart,
-                       std::size_t selLength) {
+namespace {
+
+// Rewraps a text to `width` columns (SIZE_MAX for none): groups its lines into paragraphs by the
+// plan's roles and by their indentation, and writes each.
+std::string Rewrap(std::string_view text, std::size_t width, bool hang, std::size_t selStart,
+                   std::size_t selLength) {
+    ReflowPlan plan(text);
     Breaker breaker;
     ParagraphBuffers buffers;
     std::string out;
     out.reserve(text.size() + text.size() / 8);
-    std::string_view paragraphPrefix;
+
+    // The open paragraph: its lines and how they are written.
     std::vector<std::string_view> contents;
+    std::string_view prefix;
+    std::string continuation;
+    std::size_t firstIndent = 0;
+    std::size_t bodyIndent = 0;
+    // The indentation of the first line since the last blank line or change of quotation: a
+    // prose line indented deeper is layout.
+    std::optional<std::size_t> base;
+    const std::string* key = nullptr;
+
     const auto flush = [&] {
         if (!contents.empty()) {
-            ReflowParagraph(out, paragraphPrefix, contents, static_cast<std::size_t>(width),
-                            breaker, buffers);
+            ReflowParagraph(out, {prefix, continuation, width, hang}, contents, breaker, buffers);
         }
         contents.clear();
     };
-    ForEachLine(text, [&](std::string_view line, std::size_t start, bool terminated) {
-        const QuotePrefix prefix = ParseQuotePrefix(line);
-        const std::string_view content = line.substr(prefix.length);
-        const bool touched = LineTouchesSelection(start, start + line.size(), selStart, selLength);
-        if (!touched || IsBlank(content)) {
+    // The paragraph's body takes a line's indentation: its continuation lines are written
+    // after it, when it is made of half-width spaces and tabs (an ideographic space in it gives
+    // none to the wrapped lines).
+    const auto takeBodyIndent = [&](std::string_view bytes, std::u16string_view content,
+                                    std::size_t indent) {
+        const std::size_t end = bytes.find_first_not_of(" \t");
+        continuation.assign(bytes.substr(0, end == std::string_view::npos ? bytes.size() : end));
+        bodyIndent = continuation.size() == IndentLength(content) ? indent : 0;
+        if (bodyIndent == 0) continuation.clear();
+    };
+    // A line of its own, wrapped when longer than the width with `indent` columns before its
+    // continuation.
+    const auto writeAlone = [&](const LineFacts& facts, std::size_t indent) {
+        flush();
+        prefix = facts.line.substr(0, facts.prefixLength);
+        continuation.assign(indent, ' ');
+        contents.push_back(facts.line.substr(facts.prefixLength));
+        flush();
+    };
+    const auto open = [&](const LineFacts& facts, std::u16string_view content, std::size_t indent) {
+        flush();
+        prefix = facts.line.substr(0, facts.prefixLength);
+        const std::string_view bytes = facts.line.substr(facts.prefixLength);
+        firstIndent = indent;
+        takeBodyIndent(bytes, content, indent);
+        contents.push_back(bytes);
+    };
+
+    std::vector<LineFacts>& lines = plan.Lines();
+    for (const LineFacts& facts : lines) {
+        const std::u16string_view content = plan.Text(facts);
+        const bool touched =
+            LineTouchesSelection(facts.start, facts.start + facts.line.size(), selStart, selLength);
+        if (key == nullptr || *key != facts.key) base.reset();
+        key = &facts.key;
+        if (!touched || IsBlankLine(content)) {
             flush();
-            out.append(line);
-            if (terminated) out.append("\r\n");
-            return;
+            base.reset();
+            out.append(facts.line);
+            if (facts.terminated) out.append("\r\n");
+            continue;
         }
-        const std::string_view linePrefix = line.substr(0, prefix.length);
-        if (!contents.empty() && PrefixKey(linePrefix) != PrefixKey(paragraphPrefix)) flush();
-        if (contents.empty()) paragraphPrefix = linePrefix;
-        contents.push_back(content);
-        if (!terminated) {
-            // The last line had no line break: neither does the reflowed paragraph.
+        const std::size_t indent = IndentColumns(content);
+        const bool paragraphIndent = IsParagraphIndent(content);
+        if (!base) base = paragraphIndent ? 0 : indent;
+        const bool sameQuotation = !contents.empty() && PrefixKey(prefix) == facts.key;
+        if (facts.role == Role::Verbatim) {
+            flush();
+            out.append(facts.line);
+            out.append("\r\n");
+        } else if (facts.role == Role::Kept) {
+            writeAlone(facts, facts.hang);
+        } else if (sameQuotation && !paragraphIndent && indent == bodyIndent) {
+            contents.push_back(facts.line.substr(facts.prefixLength));
+        } else if (sameQuotation && !paragraphIndent && contents.size() == 1 &&
+                   indent < firstIndent) {
+            // The first line was indented, the paragraph's body is not (or less).
+            const std::string_view bytes = facts.line.substr(facts.prefixLength);
+            takeBodyIndent(bytes, content, indent);
+            contents.push_back(bytes);
+        } else if (!paragraphIndent && indent > (sameQuotation ? bodyIndent : *base)) {
+            // Deeper than its paragraph: laid out by hand.
+            writeAlone(facts, indent);
+        } else {
+            open(facts, content, indent);
+            base = std::min(*base, bodyIndent);
+        }
+        if (!facts.terminated) {
+            // The last line had no line break: neither does what it became.
             flush();
             if (out.ends_with("\r\n")) out.resize(out.size() - 2);
         }
-    });
+    }
     flush();
     return out;
+}
+
+}  // namespace
+
+std::string ReflowText(std::string_view text, int width, std::size_t selStart,
+                       std::size_t selLength, bool hang) {
+    return Rewrap(text, static_cast<std::size_t>(width), hang, selStart, selLength);
+}
+
+std::string UnwrapParagraphs(std::string_view text, std::size_t selStart, std::size_t selLength) {
+    return Rewrap(text, std::numeric_limits<std::size_t>::max(), false, selStart, selLength);
 }
 
 }  // namespace tabiro

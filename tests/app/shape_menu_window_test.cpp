@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <filesystem>
 
 #include "app/affiliate.h"
@@ -44,7 +46,7 @@ TEST_F(ShapeMenuWindowTest, EveryItemHasAHintAndIsAStepOfTheHistory) {
         Click("cmdUndo");
         EXPECT_EQ(MemoBytes(), quoted) << name;
     }
-    for (const char* name : {"mnuReflow", "mnuMailCheck", "mnuMailSafe"}) {
+    for (const char* name : {"mnuReflow", "mnuUnwrap", "mnuMailCheck", "mnuMailSafe"}) {
         ASSERT_NE(Item(window, name), nullptr) << name;
         EXPECT_FALSE(Item(window, name)->statusTip().isEmpty()) << name;
     }
@@ -80,6 +82,70 @@ TEST_F(ShapeMenuWindowTest, ReflowAsksTheWidthRefusesOneOutOfRangeAndKeepsTheLas
     again.Memo()->SetBytes("x");
     Item(again, "mnuReflow")->trigger();  // no answer queued: the offered width as it stands
     EXPECT_EQ(MemoBytes(), "x");
+}
+
+TEST_F(ShapeMenuWindowTest, UnwrapMakesEachParagraphOneLineInOneStep) {
+    TAffiliate& window = Open();
+    const std::string text = Sjis("この件については、\r\nPythonで集計しました。\r\n・項目\r\n");
+    window.Memo()->SetBytes(text);
+    Item(window, "mnuUnwrap")->trigger();
+    EXPECT_EQ(MemoBytes(), Sjis("この件については、Pythonで集計しました。\r\n・項目\r\n"));
+    window.tmrEventCheckTimer();
+    Click("cmdUndo");
+    EXPECT_EQ(MemoBytes(), text);
+}
+
+TEST_F(ShapeMenuWindowTest, HangingPunctuationIsAnOptionOfTheReflowKeptInTheSettings) {
+    TAffiliate& window = Open();
+    const std::string text = Sjis("あいうえお、かきくけこ");
+    window.Memo()->SetBytes(text);
+    platform::QueueTextAnswerForTesting(QStringLiteral("10"));
+    Item(window, "mnuReflow")->trigger();  // off by default
+    EXPECT_EQ(MemoBytes(), Sjis("あいうえ\r\nお、かきく\r\nけこ"));
+    window.Memo()->SetBytes(text);
+    platform::QueueTextAnswerForTesting(QStringLiteral("10"));
+    platform::QueueCheckAnswerForTesting(true);
+    Item(window, "mnuReflow")->trigger();
+    EXPECT_EQ(MemoBytes(), Sjis("あいうえお、\r\nかきくけこ"));
+    ASSERT_TRUE(window.close());
+    const std::optional<std::string> settings = ReadWholeFile(folder_ / "tabiro.ini");
+    ASSERT_TRUE(settings.has_value());
+    EXPECT_NE(settings->find("ReflowHang=1\r\n"), std::string::npos);
+    // The next run offers the box as it was left.
+    TAffiliate& again = Open();
+    again.Memo()->SetBytes(text);
+    platform::QueueTextAnswerForTesting(QStringLiteral("10"));
+    Item(again, "mnuReflow")->trigger();
+    EXPECT_EQ(MemoBytes(), Sjis("あいうえお、\r\nかきくけこ"));
+}
+
+// "> 追加" leaves the lines with a skip word unquoted, as ever; they are marked until the next
+// change, and the status bar says how many and why.
+TEST_F(ShapeMenuWindowTest, QuotingMarksTheLinesItLeftAndSaysHowMany) {
+    TAffiliate& window = Open();
+    window.Memo()->SetBytes(Sjis("山田様\r\n本文です\r\nお客様からのご要望により\r\n以上\r\n"));
+    Click("cmd_ADD");
+    const std::string quoted =
+        Sjis("山田様\r\n> 本文です\r\nお客様からのご要望により\r\n> 以上\r\n");
+    EXPECT_EQ(MemoBytes(), quoted);
+    const std::vector<MemoEdit::ByteSelection> marked = window.Memo()->MarkedBytes();
+    ASSERT_EQ(marked.size(), 2u);
+    EXPECT_EQ(quoted.substr(marked[0].start, marked[0].length), Sjis("山田様"));
+    EXPECT_EQ(quoted.substr(marked[1].start, marked[1].length), Sjis("お客様からのご要望により"));
+    EXPECT_EQ(window.statusBar()->currentMessage(),
+              QStringLiteral("2 行は「様」や挨拶を含むため引用しませんでした"));
+    // The marks stay through the events that follow, and go at the next change.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.Memo()->MarkedBytes().size(), 2u);
+    window.Memo()->InsertAtCaret("x");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.Memo()->MarkedBytes().empty());
+    // Nothing left: no marks, no count.
+    window.Memo()->SetBytes("a\r\nb\r\n");
+    Click("cmd_ADD");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.Memo()->MarkedBytes().empty());
+    EXPECT_TRUE(window.statusBar()->currentMessage().isEmpty());
 }
 
 TEST_F(ShapeMenuWindowTest, MailCheckSelectsTheFirstAndTheReplacementListsWhatItKept) {

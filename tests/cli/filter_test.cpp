@@ -181,6 +181,12 @@ TEST(Filter, RunsTheMailCommands) {
     EXPECT_EQ(RunFilter({"reflow", "--utf8"}, "a\nb\n").out, "a b\n");
     EXPECT_EQ(RunFilter({"unquote-all", "--utf8"}, "> > a\n＞＞ b\nc\n").out, "a\nb\nc\n");
     EXPECT_EQ(RunFilter({"normalize-quotes", "--utf8"}, ">>a\n＞＞ b\n").out, "> > a\n> > b\n");
+    // Anchors stay; names before the mark on two lines are a level.
+    EXPECT_EQ(RunFilter({"unquote-all", "--utf8"}, ">>12\nWM> a\nWM> b\n").out, ">>12\na\nb\n");
+    EXPECT_EQ(RunFilter({"reflow", "--width", "10", "--hang", "--utf8"}, "あいうえお、かき\n").out,
+              "あいうえお、\nかき\n");
+    EXPECT_EQ(RunFilter({"unwrap", "--utf8"}, "この件については、\nPythonで\n・項目\n").out,
+              "この件については、Pythonで\n・項目\n");
 
     const FilterResult safe = RunFilter({"mail-safe", "--utf8"}, "①ｶﾞ∮\n");
     EXPECT_EQ(safe.exitCode, 0);

@@ -61,6 +61,8 @@ std::vector<std::string> Texts() {
         "EVG\r\nR0h=JS\r\n===",
         // URLs after lines without one, and several on a line.
         "a\r\nhttp://x.jp/%3f\r\nb\r\n\r\nftp://y z ttp://w\r\nc",
+        // Names before marks, whose quotation depends on the line before or after.
+        "WM> a\r\nWM> b\r\nWM> c\r\nx> d\r\n>>12\r\nx> e\r\nx> f",
         // EUC-JP, the guess told only after a long line of ASCII, and the end-of-text byte.
         std::string(5000, 'x') + "\r\n\xA4\xA2\xA4\xA4\r\n\x8E\xB1\r\n",
         "abc\r\n\xA4\xA2\x1A\r\nmore \xA4\xA4\r\n",
@@ -174,6 +176,7 @@ TEST(StreamFilter, WholeTextCommandsAndOptionsAreLeftToTheWholeText) {
              {"halfwidth", "--iso"},
              {"replace", "\\r\\n", "x", "--esc"},
              {"reflow"},
+             {"unwrap"},
              {"guess"},
              {"count", "a"},
              {"no-such-command"},

@@ -50,6 +50,24 @@ TEST(QuoteLines, QuotesEveryLineButGreetings) {
     for (const QuoteCase& c : cases) EXPECT_EQ(QuoteLines(c.text, c.blank), c.expected) << c.name;
 }
 
+// The lines left unquoted are told by where they stand in the result, blank lines never among
+// them.
+TEST(QuoteLines, TellsWhichLinesItLeftUnquoted) {
+    // 山田様 / 本文 / (blank) / お客様から
+    const std::string text =
+        "\x8E\x52\x93\x63\x97\x6C\r\nbody\r\n\r\n\x82\xA8\x8B\x71\x97\x6C\x82\xA9\x82\xE7";
+    for (const bool blank : {true, false}) {
+        const QuoteResult quoted = QuoteLinesTellingSkipped(text, blank);
+        EXPECT_EQ(quoted.text, QuoteLines(text, blank));
+        ASSERT_EQ(quoted.skipped.size(), 2u);
+        EXPECT_EQ(quoted.text.substr(quoted.skipped[0].offset, quoted.skipped[0].length),
+                  "\x8E\x52\x93\x63\x97\x6C");
+        EXPECT_EQ(quoted.text.substr(quoted.skipped[1].offset, quoted.skipped[1].length),
+                  "\x82\xA8\x8B\x71\x97\x6C\x82\xA9\x82\xE7");
+    }
+    EXPECT_TRUE(QuoteLinesTellingSkipped("a\r\nb", true).skipped.empty());
+}
+
 // The skip words are found by scanning for their first bytes; this walks every character of
 // every line instead, on texts where the words start at character starts and at second bytes.
 TEST(QuoteLines, SkipsTheSameLinesAsACharacterWalk) {
