@@ -73,6 +73,11 @@ TAffiliate::TAffiliate(const ProgramPaths& paths, QWidget* parent)
       backup_(paths.dataFolder / "Backup"),
       updatePublicKey_(SettingDefault("UpdatePublicKey")),
       reflowWidth_(SettingDefault("ReflowWidth")),
+      reply_{{},
+             {},
+             {},
+             std::string(SettingDefault("ReplyStyle")),
+             std::string(SettingDefault("QuoteDepth"))},
       reflowHang_(SettingDefault("ReflowHang")),
       checkMailbox_(std::make_shared<CheckMailbox>(this)) {
     ui_->setupUi(this);
