@@ -14,6 +14,7 @@
 #include "commands/phrases.h"
 #include "commands/quote.h"
 #include "commands/replacement.h"
+#include "commands/send_check.h"
 #include "commands/url_encoding.h"
 #include "fuzz_input.h"
 #include "text/cp932.h"
@@ -33,7 +34,7 @@ std::string Run(const fuzz::FuzzInput& in) {
     const std::size_t selStart =
         static_cast<unsigned char>(a.empty() ? 0 : a[0]) * 7 % (t.size() + 3);
     const std::size_t selLength = static_cast<unsigned char>(b.empty() ? 0 : b[0]) % (t.size() + 3);
-    switch (in.choice % 34) {
+    switch (in.choice % 35) {
         case 0:
             return QuoteLines(t, f0);
         case 1:
@@ -104,6 +105,14 @@ std::string Run(const fuzz::FuzzInput& in) {
             return FormatNumber(a, t);
         case 33:
             return GreetingForHour(ValInt(a)) + CollectMailAddresses(t) + CollectPhoneNumbers(t);
+        case 34: {
+            CheckOptions options;
+            options.width = 10 + static_cast<int>(selLength % 60);
+            options.fixQuoted = f0;
+            if (f1) options.received = a;
+            return CheckReport(t, CheckBeforeSending(t, options), options) +
+                   FixBeforeSending(t, options);
+        }
     }
     return {};
 }
