@@ -61,6 +61,8 @@ TAffiliate::TAffiliate(const ProgramPaths& paths, QWidget* parent)
       backup_(paths.dataFolder / "Backup"),
       updatePublicKey_(SettingDefault("UpdatePublicKey")),
       reflowWidth_(SettingDefault("ReflowWidth")),
+      sendCheckKinds_(SettingDefault("SendCheckKinds")),
+      sendCheckFixQuoted_(SettingDefault("SendCheckFixQuoted")),
       checkMailbox_(std::make_shared<CheckMailbox>(this)) {
     ui_->setupUi(this);
     SetUpControls();

@@ -25,6 +25,7 @@
 class QAbstractButton;
 class QCheckBox;
 class QLineEdit;
+class QMenu;
 class QTimer;
 
 namespace Ui {
@@ -34,6 +35,7 @@ class TAffiliate;
 namespace tabiro {
 
 class MemoEdit;
+class SendCheckPanel;
 class TfrmVersion;
 
 class TAffiliate : public QMainWindow {
@@ -54,6 +56,7 @@ class TAffiliate : public QMainWindow {
     std::filesystem::path HistoryFolder() const { return history_ ? history_->Folder() : ""; }
     int SearchPosition() const { return searchPosition_; }
     MemoEdit* Memo() const;
+    SendCheckPanel* SendCheck() const { return sendCheck_; }
 
   public slots:
     void cmd_ADDClick();
@@ -182,6 +185,7 @@ class TAffiliate : public QMainWindow {
     void ConnectPanel();
     void ConnectPhrases();
     void SetUpShapeMenu();
+    void SetUpSendCheck(QMenu* menu);
     void ConnectExtraction();
     // The small URL field: its text converted, put on the clipboard and written back.
     void UrlFieldCommand(std::string (*convert)(std::string_view));
@@ -234,9 +238,12 @@ class TAffiliate : public QMainWindow {
     // Field values as last read from the settings file: kept when a field now holds a character
     // the file cannot store.
     std::array<std::string, kSettingsKeys.size()> settingsAsRead_;
-    std::string serverHost_;       // the setting "ServerHost"
-    std::string updatePublicKey_;  // the setting "UpdatePublicKey"
-    std::string reflowWidth_;      // the setting "ReflowWidth": the reflow's last width
+    std::string serverHost_;          // the setting "ServerHost"
+    std::string updatePublicKey_;     // the setting "UpdatePublicKey"
+    std::string reflowWidth_;         // the setting "ReflowWidth": the reflow's last width
+    std::string sendCheckKinds_;      // the setting "SendCheckKinds": the kinds checked
+    std::string sendCheckFixQuoted_;  // the setting "SendCheckFixQuoted": "1" fixes quotations
+    SendCheckPanel* sendCheck_ = nullptr;
     TfrmVersion* frmVersion_ = nullptr;
 
     QTimer* tmrStart_ = nullptr;

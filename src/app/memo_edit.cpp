@@ -125,7 +125,10 @@ long MemoEdit::Send(unsigned int message, unsigned long wParam, long lParam) con
     return SendScintilla(message, wParam, lParam);
 }
 
-void MemoEdit::TextChanged() { escapeCountValid_ = charCountValid_ = false; }
+void MemoEdit::TextChanged() {
+    escapeCountValid_ = charCountValid_ = false;
+    emit contentChanged();
+}
 
 std::string_view MemoEdit::Utf8() const {
     const auto* text = reinterpret_cast<const char*>(Send(SCI_GETCHARACTERPOINTER));

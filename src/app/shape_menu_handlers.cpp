@@ -60,6 +60,7 @@ void TAffiliate::SetUpShapeMenu() {
     add("mnuMailSafe", QStringLiteral("機種依存文字を置換"),
         QStringLiteral("機種依存文字をメールで化けない形に置き換えます（①→(1)、㈱→(株)、ｶﾞ→ガ）"),
         &TAffiliate::mnuMailSafeClick);
+    SetUpSendCheck(menu);
     statusBar();  // where the hints show
 }
 
