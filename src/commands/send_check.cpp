@@ -13,6 +13,7 @@
 #include "text/cp932.h"
 #include "text/lines.h"
 #include "text/sjis.h"
+#include "text/sjis_chars.h"
 
 namespace tabiro {
 namespace {
@@ -194,10 +195,16 @@ class Checker {
                               CheckDetail detail = CheckDetail::None) {
             if (found) add(found_, kind, found->offset, found->length, true, detail);
         };
-        // Past a run of digits and marks looked at as one.
+        // Past a run of digits and marks looked at as one; its "－" are still warned of.
         const auto skipTo = [&](std::size_t end) {
-            chars += CharCount(s.substr(i, end - i));
-            i = end;
+            for (; i < end; ++chars) {
+                const std::size_t length = Cp932CharLength(s, i);
+                if (forms && length == 2 &&
+                    (static_cast<unsigned>(p[i]) << 8 | p[i + 1]) == kMinus) {
+                    add(found_, CheckKind::MixedForms, i, 2, false, CheckDetail::MinusAlone);
+                }
+                i += length;
+            }
         };
         while (i < s.size()) {
             const unsigned char b = p[i];
