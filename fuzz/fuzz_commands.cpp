@@ -18,6 +18,7 @@
 #include "commands/reflow.h"
 #include "commands/replacement.h"
 #include "commands/reply_frame.h"
+#include "commands/send_check.h"
 #include "commands/url_encoding.h"
 #include "fuzz_input.h"
 #include "text/cp932.h"
@@ -37,7 +38,7 @@ std::string Run(const fuzz::FuzzInput& in) {
     const std::size_t selStart =
         static_cast<unsigned char>(a.empty() ? 0 : a[0]) * 7 % (t.size() + 3);
     const std::size_t selLength = static_cast<unsigned char>(b.empty() ? 0 : b[0]) % (t.size() + 3);
-    switch (in.choice % 39) {
+    switch (in.choice % 40) {
         case 0:
             return QuoteLines(t, f0);
         case 1:
@@ -123,6 +124,14 @@ std::string Run(const fuzz::FuzzInput& in) {
             const FramedReply framed = FrameReply(t, {a, b, c, f0}, date);
             if (framed.selectionStart + framed.selectionLength > framed.text.size()) std::abort();
             return framed.text;
+        }
+        case 39: {
+            CheckOptions options;
+            options.width = 10 + static_cast<int>(selLength % 60);
+            options.fixQuoted = f0;
+            if (f1) options.received = a;
+            return CheckReport(t, CheckBeforeSending(t, options), options) +
+                   FixBeforeSending(t, options);
         }
     }
     return {};

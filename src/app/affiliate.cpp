@@ -79,6 +79,8 @@ TAffiliate::TAffiliate(const ProgramPaths& paths, QWidget* parent)
              std::string(SettingDefault("ReplyStyle")),
              std::string(SettingDefault("QuoteDepth"))},
       reflowHang_(SettingDefault("ReflowHang")),
+      sendCheckKinds_(SettingDefault("SendCheckKinds")),
+      sendCheckFixQuoted_(SettingDefault("SendCheckFixQuoted")),
       checkMailbox_(std::make_shared<CheckMailbox>(this)) {
     ui_->setupUi(this);
     SetUpControls();

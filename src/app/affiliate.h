@@ -38,6 +38,7 @@ class TAffiliate;
 namespace tabiro {
 
 class MemoEdit;
+class SendCheckPanel;
 class TfrmVersion;
 
 class TAffiliate : public QMainWindow {
@@ -58,6 +59,7 @@ class TAffiliate : public QMainWindow {
     std::filesystem::path HistoryFolder() const { return history_ ? history_->Folder() : ""; }
     int SearchPosition() const { return searchPosition_; }
     MemoEdit* Memo() const;
+    SendCheckPanel* SendCheck() const { return sendCheck_; }
 
     // The file the text was opened from or saved to (empty: none), the form it is saved in, and
     // whether the text changed since.
@@ -226,6 +228,7 @@ class TAffiliate : public QMainWindow {
     // The dialog "返信の設定…"; false when cancelled.
     bool EditReplySettings();
     std::string* ReplySetting(std::string_view key);
+    void SetUpSendCheck(QMenu* menu);
     void ConnectExtraction();
     // The small URL field: its text converted, put on the clipboard and written back.
     void UrlFieldCommand(std::string (*convert)(std::string_view));
@@ -278,11 +281,14 @@ class TAffiliate : public QMainWindow {
     // Field values as last read from the settings file: kept when a field now holds a character
     // the file cannot store.
     std::array<std::string, kSettingsKeys.size()> settingsAsRead_;
-    std::string serverHost_;       // the setting "ServerHost"
-    std::string updatePublicKey_;  // the setting "UpdatePublicKey"
-    std::string reflowWidth_;      // the setting "ReflowWidth": the reflow's last width
-    ReplySettings reply_;          // the settings of the reply items
-    std::string reflowHang_;       // the setting "ReflowHang": "1" when punctuation hangs
+    std::string serverHost_;          // the setting "ServerHost"
+    std::string updatePublicKey_;     // the setting "UpdatePublicKey"
+    std::string reflowWidth_;         // the setting "ReflowWidth": the reflow's last width
+    ReplySettings reply_;             // the settings of the reply items
+    std::string reflowHang_;          // the setting "ReflowHang": "1" when punctuation hangs
+    std::string sendCheckKinds_;      // the setting "SendCheckKinds": the kinds checked
+    std::string sendCheckFixQuoted_;  // the setting "SendCheckFixQuoted": "1" fixes quotations
+    SendCheckPanel* sendCheck_ = nullptr;
     TfrmVersion* frmVersion_ = nullptr;
     QString filePath_;
     files::TextForm fileForm_;

@@ -127,6 +127,7 @@ long MemoEdit::Send(unsigned int message, unsigned long wParam, long lParam) con
 
 void MemoEdit::TextChanged() {
     escapeCountValid_ = charCountValid_ = false;
+    emit contentChanged();
     if (marked_) {
         // The component is in the middle of the change: the marks go right after it.
         marked_ = false;

@@ -92,6 +92,8 @@ class MemoEdit : public QsciScintilla, private QAccessible::ActivationObserver {
     }
 
   signals:
+    // The text changed, by typing or as a whole.
+    void contentChanged();
     // The Enter key, after its line break went into the text.
     void lineBreakTyped();
     // Undo or redo asked for (keys or context menu) when the text area has no typing of its

@@ -19,7 +19,7 @@ struct SettingKey {
     bool writtenOnlyWithValue = false;  // an empty value leaves the line out of the file
 };
 
-inline constexpr std::array<SettingKey, 50> kSettingsKeys{{
+inline constexpr std::array<SettingKey, 52> kSettingsKeys{{
     {"ReadMe", SettingKind::Text, ""},
     {"chk_AddAll", SettingKind::Check, "1"},
     {"chkCRLF", SettingKind::Check, "1"},
@@ -78,6 +78,10 @@ inline constexpr std::array<SettingKey, 50> kSettingsKeys{{
     {"ReplyCompany", SettingKind::Text, ""},
     {"ReplySignature", SettingKind::Text, ""},
     {"ReplyStyle", SettingKind::Text, "0"},
+    // The kinds of the check before sending that are checked, and whether it fixes quotations.
+    {"SendCheckKinds", SettingKind::Text,
+     "mail-unsafe,width,mixed,personal,honorific,frame,quotation"},
+    {"SendCheckFixQuoted", SettingKind::Text, "0"},
     // The characters beyond the code page in the fields above, as their user-defined codes
     // stand for them in this file ("F0FA=1F600,..."); only when a field holds one.
     {"ForeignCharacters", SettingKind::Text, "", true},

@@ -72,6 +72,8 @@ std::string* TAffiliate::SettingWithoutControl(std::string_view key) {
     if (key == "ServerHost") return &serverHost_;
     if (key == "UpdatePublicKey") return &updatePublicKey_;
     if (key == "ReflowWidth") return &reflowWidth_;
+    if (key == "SendCheckKinds") return &sendCheckKinds_;
+    if (key == "SendCheckFixQuoted") return &sendCheckFixQuoted_;
     if (key == "ReflowHang") return &reflowHang_;
     for (std::size_t i = 0; i < recentFiles_.size(); ++i) {
         if (key == kRecentFileKeys[i]) return &recentFiles_[i];

@@ -70,6 +70,7 @@ void TAffiliate::SetUpShapeMenu() {
         QStringLiteral("機種依存文字をメールで化けない形に置き換えます（①→(1)、㈱→(株)、ｶﾞ→ガ）"),
         &TAffiliate::mnuMailSafeClick);
     SetUpReplyItems(menu);
+    SetUpSendCheck(menu);
     statusBar();  // where the hints show
 }
 

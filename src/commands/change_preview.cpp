@@ -77,12 +77,19 @@ std::vector<PreviewBlock> PreviewChanges(std::string_view before, std::string_vi
                 }
             }
         }
-        PreviewBlock block;
-        block.line = i + 1;
-        block.before = Join(a, i, i + skipA);
-        block.after = Join(b, j, j + skipB);
-        Mark(block);
-        blocks.push_back(std::move(block));
+        // Lines are paired from the first, each changed in place and marked on its own; what
+        // the run adds or takes (a reflowed paragraph) is one block with the last pair.
+        const std::size_t shorter = std::min(skipA, skipB);
+        const std::size_t pairs = skipA == skipB ? shorter : (shorter > 0 ? shorter - 1 : 0);
+        for (std::size_t k = 0; k <= pairs; ++k) {
+            if (k == pairs && skipA == skipB) break;
+            PreviewBlock block;
+            block.line = i + k + 1;
+            block.before = Join(a, i + k, k < pairs ? i + k + 1 : i + skipA);
+            block.after = Join(b, j + k, k < pairs ? j + k + 1 : j + skipB);
+            Mark(block);
+            blocks.push_back(std::move(block));
+        }
         i += skipA;
         j += skipB;
     }

@@ -21,9 +21,11 @@ struct PreviewBlock {
     std::size_t afterMarkEnd = 0;
 };
 
-// The runs of lines in which `after` differs from `before`, in order. Lines that are the same
-// in both resynchronise the comparison, looking up to a few hundred lines ahead, which is
-// plenty for the local changes of fixes.
+// The runs of lines in which `after` differs from `before`, in order. The lines of a run are
+// paired from its first, a block each, so each line's changes are marked on their own; what the
+// run adds or takes (a paragraph reflowed into more lines) goes with its last pair. Lines that
+// are the same in both resynchronise the comparison, looking up to a few hundred lines ahead, which
+// is plenty for the local changes of fixes.
 std::vector<PreviewBlock> PreviewChanges(std::string_view before, std::string_view after);
 
 }  // namespace tabiro

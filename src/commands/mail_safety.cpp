@@ -36,7 +36,10 @@ void WalkCharacters(std::string_view text, Visit&& visit) {
             visit(i, 1, std::optional(MailUnsafeKind::HalfWidthKana));
             ++i;
         } else if (IsCp932LeadByte(b) && i + 1 < text.size() && IsCp932TrailByte(p[i + 1])) {
-            visit(i, 2, KindOfCode(static_cast<std::uint16_t>((b << 8) | p[i + 1])));
+            const std::uint8_t kind = MailUnsafeCodeTable()[(b << 8) | p[i + 1]];
+            visit(i, 2,
+                  kind == 0 ? std::optional<MailUnsafeKind>()
+                            : std::optional(static_cast<MailUnsafeKind>(kind - 1)));
             i += 2;
         } else {
             visit(i, 1, std::optional(MailUnsafeKind::NotACharacter));
@@ -98,6 +101,19 @@ std::optional<std::string> SafeForm(std::string_view bytes, const icu::Normalize
 }
 
 }  // namespace
+
+const std::array<std::uint8_t, 0x10000>& MailUnsafeCodeTable() {
+    static const std::array<std::uint8_t, 0x10000> table = [] {
+        std::array<std::uint8_t, 0x10000> made{};
+        for (unsigned code = 0; code < made.size(); ++code) {
+            if (const auto kind = KindOfCode(static_cast<std::uint16_t>(code))) {
+                made[code] = static_cast<std::uint8_t>(static_cast<unsigned>(*kind) + 1);
+            }
+        }
+        return made;
+    }();
+    return table;
+}
 
 std::string_view MailUnsafeKindName(MailUnsafeKind kind) {
     switch (kind) {

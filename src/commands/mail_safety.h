@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,10 @@ enum class MailUnsafeKind {
     NotACharacter,  // bytes without a character
 };
 inline constexpr std::size_t kMailUnsafeKinds = 6;
+
+// The check's verdict on every double-byte code (lead byte << 8 | second byte), made once: 0
+// for a safe code, the kind's value + 1 otherwise. For walks that look at every character.
+const std::array<std::uint8_t, 0x10000>& MailUnsafeCodeTable();
 
 // The kind's name for the user, in UTF-8.
 std::string_view MailUnsafeKindName(MailUnsafeKind kind);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <iterator>
 
 #include "commands/mail_safety.h"
 #include "commands/masking.h"
@@ -12,6 +13,7 @@
 #include "text/cp932.h"
 #include "text/lines.h"
 #include "text/sjis.h"
+#include "text/sjis_chars.h"
 
 namespace tabiro {
 namespace {
@@ -56,165 +58,253 @@ class Checker {
     Checker(std::string_view text, const CheckOptions& options) : text_(text), options_(options) {}
 
     std::vector<CheckFinding> Run() {
-        if (options_.kinds.Has(CheckKind::MailUnsafe)) unsafe_ = FindMailUnsafe(text_);
         std::size_t number = 0;
         ForEachLine(text_, [&](std::string_view bytes, std::size_t start, bool) {
             const QuotePrefix prefix = ParseQuotePrefix(bytes);
             Visit(Line{bytes, start, ++number, prefix.levels > 0});
         });
+        // What is decided once the whole text is seen goes in at its place.
         DecideMixedForms();
         CheckFrame();
         if (options_.kinds.Has(CheckKind::ChangedQuotation) && options_.received) {
             AddChangedQuotation();
         }
-        std::stable_sort(found_.begin(), found_.end(), [](const auto& a, const auto& b) {
-            return a.offset != b.offset ? a.offset < b.offset : a.kind < b.kind;
-        });
-        return std::move(found_);
+        std::sort(late_.begin(), late_.end(), ByPlace);
+        std::vector<CheckFinding> all;
+        all.reserve(found_.size() + late_.size());
+        std::merge(found_.begin(), found_.end(), late_.begin(), late_.end(),
+                   std::back_inserter(all), ByPlace);
+        return all;
     }
 
   private:
     bool On(CheckKind kind) const { return options_.kinds.Has(kind); }
+
+    static bool ByPlace(const CheckFinding& a, const CheckFinding& b) {
+        return a.offset != b.offset ? a.offset < b.offset : a.kind < b.kind;
+    }
 
     void Add(const Line& line, CheckKind kind, std::size_t offset, std::size_t length, bool hasFix,
              CheckDetail detail = CheckDetail::None) {
         Add(found_, line, kind, offset, length, hasFix, detail);
     }
     void Add(std::vector<CheckFinding>& into, const Line& line, CheckKind kind, std::size_t offset,
-             std::size_t length, bool hasFix, CheckDetail detail = CheckDetail::None) const {
+             std::size_t length, bool hasFix, CheckDetail detail = CheckDetail::None) {
+        AddAt(into, line, CharCount(line.bytes.substr(0, offset)) + 1, kind, offset, length, hasFix,
+              detail);
+    }
+    void AddAt(std::vector<CheckFinding>& into, const Line& line, std::size_t column,
+               CheckKind kind, std::size_t offset, std::size_t length, bool hasFix,
+               CheckDetail detail = CheckDetail::None) {
         CheckFinding f;
         f.kind = kind;
         f.detail = detail;
         f.offset = line.start + offset;
         f.length = length;
         f.line = line.number;
-        f.column = CharCount(line.bytes.substr(0, offset)) + 1;
+        f.column = column;
         f.quoted = line.quoted;
         f.fixable = hasFix && (!line.quoted || options_.fixQuoted);
         into.push_back(f);
     }
 
     void Visit(const Line& line) {
-        if (On(CheckKind::MailUnsafe)) AddMailUnsafe(line);
+        const std::size_t before = found_.size();
         if (On(CheckKind::Width) &&
             line.bytes.size() > static_cast<std::size_t>(std::max(options_.width, 0))) {
             Add(line, CheckKind::Width, 0, line.bytes.size(), true);
         }
-        if (On(CheckKind::MixedForms) || On(CheckKind::PersonalData) || On(CheckKind::Honorific)) {
+        if (On(CheckKind::MailUnsafe) || On(CheckKind::MixedForms) || On(CheckKind::PersonalData) ||
+            On(CheckKind::Honorific)) {
             ScanCharacters(line);
+        }
+        // A line's findings come in the order of their places but for the width's, at its
+        // start; the few of one line are put in order.
+        if (found_.size() - before > 1) {
+            std::sort(found_.begin() + static_cast<std::ptrdiff_t>(before), found_.end(), ByPlace);
         }
         if (On(CheckKind::ReplyFrame)) KeepForFrame(line);
     }
 
-    // The mail check's findings on this line; a run of half-width katakana is one finding,
-    // since its voiced marks join its letters.
-    void AddMailUnsafe(const Line& line) {
-        const std::size_t end = line.start + line.bytes.size();
-        while (nextUnsafe_ < unsafe_.size() && unsafe_[nextUnsafe_].offset < end) {
-            std::size_t last = nextUnsafe_;
-            if (unsafe_[last].kind == MailUnsafeKind::HalfWidthKana) {
-                while (last + 1 < unsafe_.size() &&
-                       unsafe_[last + 1].kind == MailUnsafeKind::HalfWidthKana &&
-                       unsafe_[last + 1].offset == unsafe_[last].offset + 1 &&
-                       unsafe_[last + 1].offset < end) {
-                    ++last;
-                }
+    // What the walk does with a byte where a character starts.
+    enum Step : std::uint8_t {
+        kPlain,     // ASCII that starts no item
+        kAscii,     // a digit or "@"
+        kHalfKana,  // 0xA1-0xDF
+        kNoLead,    // a byte that starts no character
+        kLead,      // a lead byte
+    };
+    static Step StepOf(unsigned b) {
+        if (b < 0x80) return (b >= '0' && b <= '9') || b == '@' ? kAscii : kPlain;
+        if (b >= 0xA1 && b <= 0xDF) return kHalfKana;
+        return IsCp932LeadByte(static_cast<unsigned char>(b)) ? kLead : kNoLead;
+    }
+    // The double-byte codes the walk stops at: the unsafe ones and those that start an item.
+    // A bit each, so the table stays in the nearest cache while the walk passes the rest.
+    using CodeBits = std::array<std::uint64_t, 0x10000 / 64>;
+    static const CodeBits& CodesToLookAt() {
+        static const CodeBits bits = [] {
+            CodeBits made{};
+            const std::array<std::uint8_t, 0x10000>& unsafe = MailUnsafeCodeTable();
+            const auto set = [&](unsigned code) {
+                made[code >> 6] |= std::uint64_t{1} << (code & 63);
+            };
+            for (unsigned code = 0; code < unsafe.size(); ++code) {
+                if (unsafe[code] != 0) set(code);
             }
-            const std::size_t from = unsafe_[nextUnsafe_].offset;
-            const std::size_t to = unsafe_[last].offset + unsafe_[last].length;
-            Add(line, CheckKind::MailUnsafe, from - line.start, to - from,
-                unsafe_[nextUnsafe_].kind != MailUnsafeKind::NotACharacter);
-            nextUnsafe_ = last + 1;
-        }
+            for (unsigned code = 0x824F; code <= 0x8258; ++code) set(code);  // ０-９
+            for (unsigned code :
+                 {kMiddleDot, kWaveDash, kMinus, kFullAt, kPostalMark, kSama, kDono}) {
+                set(code);
+            }
+            return made;
+        }();
+        return bits;
     }
 
-    // One walk over the characters for the items that start with a character of their own.
+    // One walk over the characters for everything that starts with a character of its own.
+    // Unsafe characters are judged by the mail check's table; a run of half-width katakana is
+    // one finding, since its voiced marks join its letters. `chars` counts the characters
+    // before `i`, for the columns.
     void ScanCharacters(const Line& line) {
         const std::string_view s = line.bytes;
         const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+        const bool unsafe = On(CheckKind::MailUnsafe);
         const bool forms = On(CheckKind::MixedForms);
         const bool personal = On(CheckKind::PersonalData);
         const bool honorific = On(CheckKind::Honorific);
+        const std::array<std::uint8_t, 0x10000>& unsafeCodes = MailUnsafeCodeTable();
+        static const std::array<Step, 256> steps = [] {
+            std::array<Step, 256> made{};
+            for (unsigned b = 0; b < made.size(); ++b) made[b] = StepOf(b);
+            return made;
+        }();
+        const CodeBits& lookAt = CodesToLookAt();
         std::size_t i = 0;
+        std::size_t chars = 0;
+        const auto column = [&](std::size_t offset) {
+            return offset >= i ? chars + CharCount(s.substr(i, offset - i)) + 1
+                               : chars - CharCount(s.substr(offset, i - offset)) + 1;
+        };
+        const auto add = [&](std::vector<CheckFinding>& into, CheckKind kind, std::size_t offset,
+                             std::size_t length, bool hasFix,
+                             CheckDetail detail = CheckDetail::None) {
+            AddAt(into, line, column(offset), kind, offset, length, hasFix, detail);
+        };
+        const auto item = [&](CheckKind kind, const std::optional<send_check::LineItem>& found,
+                              CheckDetail detail = CheckDetail::None) {
+            if (found) add(found_, kind, found->offset, found->length, true, detail);
+        };
+        // Past a run of digits and marks looked at as one; its "－" are still warned of.
+        const auto skipTo = [&](std::size_t end) {
+            for (; i < end; ++chars) {
+                const std::size_t length = Cp932CharLength(s, i);
+                if (forms && length == 2 &&
+                    (static_cast<unsigned>(p[i]) << 8 | p[i + 1]) == kMinus) {
+                    add(found_, CheckKind::MixedForms, i, 2, false, CheckDetail::MinusAlone);
+                }
+                i += length;
+            }
+        };
         while (i < s.size()) {
             const unsigned char b = p[i];
-            if (b < 0x80) {
-                if (personal && b >= '0' && b <= '9') {
-                    i = Phone(line, i);
+            switch (steps[b]) {
+                case kPlain:
+                    ++i;
+                    ++chars;
+                    continue;
+                case kAscii:
+                    if (personal && b != '@') {
+                        std::size_t end = i;
+                        item(CheckKind::PersonalData, send_check::PhoneNumberAt(s, i, end),
+                             CheckDetail::PhoneNumber);
+                        skipTo(std::max(end, i + 1));
+                        continue;
+                    }
+                    if (personal) {
+                        item(CheckKind::PersonalData, send_check::MailAddressAt(s, i, 1),
+                             CheckDetail::MailAddress);
+                    }
+                    ++i;
+                    ++chars;
+                    continue;
+                case kHalfKana: {
+                    std::size_t end = i;
+                    while (end < s.size() && steps[p[end]] == kHalfKana) ++end;
+                    if (unsafe) add(found_, CheckKind::MailUnsafe, i, end - i, true);
+                    for (; i < end; ++i, ++chars) {
+                        if (forms && p[i] == kHalfMiddleDot) {
+                            add(halfDots_, CheckKind::MixedForms, i, 1, true);
+                        }
+                    }
                     continue;
                 }
-                if (personal && b == '@') Address(line, i, 1);
-                ++i;
-                continue;
+                case kNoLead:
+                    if (unsafe) add(found_, CheckKind::MailUnsafe, i, 1, false);  // no character
+                    ++i;
+                    ++chars;
+                    continue;
+                case kLead:
+                    break;
             }
-            if (b >= 0xA1 && b <= 0xDF) {
-                if (forms && b == kHalfMiddleDot)
-                    Add(halfDots_, line, CheckKind::MixedForms, i, 1, true);
+            if (i + 1 >= s.size() || !IsCp932TrailByte(p[i + 1])) {
+                if (unsafe) add(found_, CheckKind::MailUnsafe, i, 1, false);  // a lone lead byte
                 ++i;
-                continue;
-            }
-            if (!IsCp932LeadByte(b) || i + 1 >= s.size() || !IsCp932TrailByte(p[i + 1])) {
-                ++i;
+                ++chars;
                 continue;
             }
             const unsigned code = static_cast<unsigned>(b) << 8 | p[i + 1];
+            if (!((lookAt[code >> 6] >> (code & 63)) & 1)) {
+                i += 2;
+                ++chars;
+                continue;
+            }
+            if (const std::uint8_t kind = unsafeCodes[code]; unsafe && kind != 0) {
+                add(found_, CheckKind::MailUnsafe, i, 2,
+                    kind != static_cast<unsigned>(MailUnsafeKind::NotACharacter) + 1);
+            }
             if (personal && code >= 0x824F && code <= 0x8258) {  // ０-９
-                i = Phone(line, i);
+                std::size_t end = i;
+                item(CheckKind::PersonalData, send_check::PhoneNumberAt(s, i, end),
+                     CheckDetail::PhoneNumber);
+                skipTo(std::max(end, i + 2));
                 continue;
             }
             switch (code) {
                 case kMiddleDot:
-                    if (forms) Add(fullDots_, line, CheckKind::MixedForms, i, 2, true);
+                    if (forms) add(fullDots_, CheckKind::MixedForms, i, 2, true);
                     break;
                 case kWaveDash:
-                    if (forms)
-                        Add(line, CheckKind::MixedForms, i, 2, false, CheckDetail::WaveDashAlone);
+                    if (forms) {
+                        add(found_, CheckKind::MixedForms, i, 2, false, CheckDetail::WaveDashAlone);
+                    }
                     break;
                 case kMinus:
-                    if (forms)
-                        Add(line, CheckKind::MixedForms, i, 2, false, CheckDetail::MinusAlone);
+                    if (forms) {
+                        add(found_, CheckKind::MixedForms, i, 2, false, CheckDetail::MinusAlone);
+                    }
                     break;
                 case kFullAt:
-                    if (personal) Address(line, i, 2);
+                    if (personal) {
+                        item(CheckKind::PersonalData, send_check::MailAddressAt(s, i, 2),
+                             CheckDetail::MailAddress);
+                    }
                     break;
                 case kPostalMark:
                     if (personal) {
-                        if (const auto item = send_check::PostalCodeAt(s, i)) {
-                            Add(line, CheckKind::PersonalData, item->offset, item->length, true,
-                                CheckDetail::PostalCode);
-                        }
+                        item(CheckKind::PersonalData, send_check::PostalCodeAt(s, i),
+                             CheckDetail::PostalCode);
                     }
                     break;
                 case kSama:
                 case kDono:
-                    if (honorific) {
-                        if (const auto item = send_check::HonorificAt(s, i)) {
-                            Add(line, CheckKind::Honorific, item->offset, item->length, true);
-                        }
-                    }
+                    if (honorific) item(CheckKind::Honorific, send_check::HonorificAt(s, i));
                     break;
                 default:
                     break;
             }
             i += 2;
-        }
-    }
-
-    std::size_t Phone(const Line& line, std::size_t at) {
-        std::size_t end = at;
-        if (const auto item = send_check::PhoneNumberAt(line.bytes, at, end)) {
-            Add(line, CheckKind::PersonalData, item->offset, item->length, true,
-                CheckDetail::PhoneNumber);
-        }
-        return std::max(end, at + 1);
-    }
-
-    void Address(const Line& line, std::size_t at, std::size_t length) {
-        if (const auto item = send_check::MailAddressAt(line.bytes, at, length)) {
-            // An address holding digits was not taken for a phone number: its digits come
-            // after a letter or a dot, or touch one.
-            Add(line, CheckKind::PersonalData, item->offset, item->length, true,
-                CheckDetail::MailAddress);
+            ++chars;
         }
     }
 
@@ -225,7 +315,7 @@ class Checker {
         const bool halfAllowed = !On(CheckKind::MailUnsafe);
         const bool toHalf = halfAllowed && halfDots_.size() > fullDots_.size();
         std::vector<CheckFinding>& changed = toHalf ? fullDots_ : halfDots_;
-        found_.insert(found_.end(), changed.begin(), changed.end());
+        late_.insert(late_.end(), changed.begin(), changed.end());
     }
 
     void KeepForFrame(const Line& line) {
@@ -247,14 +337,14 @@ class Checker {
         const UserLine& first = opening_.front();
         const Line firstLine{first.bytes, first.start, first.number, false};
         if (!any(opening_, send_check::IsGreetingLine)) {
-            Add(firstLine, CheckKind::ReplyFrame, 0, 0, false, CheckDetail::NoGreeting);
+            Add(late_, firstLine, CheckKind::ReplyFrame, 0, 0, false, CheckDetail::NoGreeting);
         }
         if (!any(opening_, send_check::IsSenderNameLine)) {
-            Add(firstLine, CheckKind::ReplyFrame, 0, 0, false, CheckDetail::NoName);
+            Add(late_, firstLine, CheckKind::ReplyFrame, 0, 0, false, CheckDetail::NoName);
         }
         if (!signatureRule_ && !any(closing_, send_check::IsSignatureContactLine)) {
             const UserLine& last = closing_.back();
-            Add(Line{last.bytes, last.start, last.number, false}, CheckKind::ReplyFrame,
+            Add(late_, Line{last.bytes, last.start, last.number, false}, CheckKind::ReplyFrame,
                 last.bytes.size(), 0, false, CheckDetail::NoSignature);
         }
     }
@@ -264,16 +354,16 @@ class Checker {
             const std::size_t end = text_.find("\r\n", c.lineStart);
             const std::string_view bytes = text_.substr(
                 c.lineStart, (end == std::string_view::npos ? text_.size() : end) - c.lineStart);
-            Add(Line{bytes, c.lineStart, c.line, true}, CheckKind::ChangedQuotation,
+            Add(late_, Line{bytes, c.lineStart, c.line, true}, CheckKind::ChangedQuotation,
                 c.offset - c.lineStart, c.length, false);
         }
     }
 
     std::string_view text_;
     const CheckOptions& options_;
-    std::vector<CheckFinding> found_;
-    std::vector<MailUnsafe> unsafe_;
-    std::size_t nextUnsafe_ = 0;
+    std::vector<CheckFinding> found_;  // in the order of their places
+    std::vector<CheckFinding> late_;   // decided after the walk
+
     std::vector<CheckFinding> fullDots_;
     std::vector<CheckFinding> halfDots_;
     std::vector<UserLine> opening_;

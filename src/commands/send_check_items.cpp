@@ -343,6 +343,11 @@ bool IsSenderNameLine(std::string_view line) {
 
 bool IsSignatureRule(std::string_view line) {
     if (line == "--" || line == "-- ") return true;
+    // Every rule starts with one of these bytes; most lines are told at once.
+    if (line.size() < 4 ||
+        std::string_view("=-_*\x81\x84").find(line[0]) == std::string_view::npos) {
+        return false;
+    }
     static const std::array<std::string, 9> rules{"=",
                                                   "-",
                                                   "_",
@@ -371,11 +376,10 @@ bool IsSignatureContactLine(std::string_view line) {
 }
 
 bool IsAttributionLine(std::string_view line) {
-    static const Words endings{":", "："};
     static const Words marks{"からのメール", "wrote", "書きました", "のメッセージ"};
-    if (line.empty()) return false;
-    const std::size_t last = PreviousCharacter(line, line.size());
-    return endings.AnyIn(line.substr(last)) && marks.AnyIn(line);
+    const bool colon = line.ends_with(':') ||
+                       (line.ends_with("\x81\x46") && BeginsCp932Character(line, line.size() - 2));
+    return colon && marks.AnyIn(line);
 }
 
 }  // namespace tabiro::send_check

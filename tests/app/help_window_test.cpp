@@ -74,10 +74,13 @@ TEST_F(HelpWindowTest, ServerSettingsAreKeptAfterTheOtherSettings) {
     Open();
     ASSERT_TRUE(window_->close());
     const std::string settings = *ReadWholeFile(folder_ / "tabiro.ini");
-    EXPECT_TRUE(
-        settings.ends_with("chk_Esc7=0\r\nServerHost=www.example.jp\r\nUpdatePublicKey=RWQkey\r\n"
-                           "ReflowWidth=70\r\nReflowHang=0\r\nQuoteDepth=2\r\nReplyName=\r\nReplyCompany=\r\n"
-                           "ReplySignature=\r\nReplyStyle=0\r\n"))
+    EXPECT_TRUE(settings.ends_with(
+        "chk_Esc7=0\r\nServerHost=www.example.jp\r\nUpdatePublicKey=RWQkey\r\n"
+        "ReflowWidth=70\r\nReflowHang=0\r\nQuoteDepth=2\r\nReplyName=\r\nReplyCompany=\r\n"
+        "ReplySignature=\r\nReplyStyle=0\r\n"
+        "SendCheckKinds=mail-unsafe,width,mixed,personal,"
+        "honorific,frame,quotation\r\nSendCheckFixQuoted=0\r\n"))
+
         << settings;
 }
 

@@ -50,7 +50,9 @@ TEST(FormatSettings, WritesEveryKeyInOrder) {
         "ServerHost=\r\n"
         "UpdatePublicKey=RWTxvEHvF33Serze7nQLYl/CEqVOuIGNrM/D/LRcAtnY3mzoct241FRq\r\n"
         "ReflowWidth=70\r\n"
-        "QuoteDepth=2\r\nReplyName=\r\nReplyCompany=\r\nReplySignature=\r\nReplyStyle=0\r\n"));
+        "QuoteDepth=2\r\nReplyName=\r\nReplyCompany=\r\nReplySignature=\r\nReplyStyle=0\r\n"
+        "SendCheckKinds=mail-unsafe,width,mixed,personal,honorific,frame,quotation\r\n"
+        "SendCheckFixQuoted=0\r\n"));
     // What is written reads back as it was; the characters beyond the code page only when a
     // field holds one.
     values.back() = "F0FA=1F600";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "text/cp932.h"
 #include "text/utf8.h"
 
 namespace tabiro::cli {
@@ -238,6 +239,35 @@ TEST(Filter, RunsTheReplyCommands) {
     for (const char* date : {"2026-02-30", "2026-1-1", "today"}) {
         EXPECT_EQ(RunFilter({"reply-frame", "--date", date}, "a").exitCode, 2) << date;
     }
+TEST(Filter, ChecksAndFixesBeforeSending) {
+    const std::string draft = "山田部長様\n連絡先 03-1234-5678\n> 引用 03-9876-5432\n";
+    const FilterResult found =
+        RunFilter({"check", "--kinds", "honorific,personal", "--utf8"}, draft);
+    EXPECT_EQ(found.exitCode, 1);
+    EXPECT_EQ(found.out,
+              "1:3: honorific: 敬称の重なり「部長様」 → 「部長」\n"
+              "2:5: personal: 電話番号「03-1234-5678」 → 「**-1***-***8」\n"
+              "3:6: personal: 電話番号「03-9876-5432」 (引用のため修正しません)\n");
+    EXPECT_EQ(RunFilter({"fix", "--kinds=honorific,personal", "--utf8"}, draft).out,
+              "山田部長\n連絡先 **-1***-***8\n> 引用 03-9876-5432\n");
+    EXPECT_EQ(RunFilter({"fix", "--kinds=personal", "--fix-quoted", "--utf8"}, draft).out,
+              "山田部長様\n連絡先 **-1***-***8\n> 引用 **-9***-***2\n");
+    // Shift_JIS in and out by default, like the other text commands.
+    const FilterResult sjis = RunFilter({"check", "--kinds", "honorific"}, SjisFromUtf8("部長様"));
+    EXPECT_EQ(sjis.out, SjisFromUtf8("1:1: honorific: 敬称の重なり「部長様」 → 「部長」\r\n"));
+
+    const FilterResult clean = RunFilter({"check", "--kinds", "honorific", "--utf8"}, "様々\n");
+    EXPECT_EQ(clean.exitCode, 0);
+    EXPECT_EQ(clean.out, "");
+    const FilterResult wrong = RunFilter({"check", "--kinds", "width,spelling"}, "a");
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_NE(wrong.err.find("mail-unsafe,width,mixed,personal,honorific,frame,quotation"),
+              std::string::npos);
+    EXPECT_EQ(RunFilter({"check", "--width", "5"}, "a").exitCode, 2);
+    // A line wider than --width, fixed by a reflow.
+    EXPECT_EQ(
+        RunFilter({"fix", "--kinds", "width", "--width", "10", "--utf8"}, "aaa bbb ccc ddd\n").out,
+        "aaa bbb\nccc ddd\n");
 }
 
 TEST(Filter, RefusesWithTheWindowsMessages) {

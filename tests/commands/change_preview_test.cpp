@@ -37,6 +37,12 @@ TEST(ChangePreview, ChangedLinesWithTheirChangedCharacters) {
     EXPECT_EQ(Preview("x\r\nあいうえお\r\ny\r\n", "x\r\nあいう\r\nえお\r\ny\r\n"),
               (std::vector<std::string>{"2: あいう[]えお -> あいう[\r\n]えお"}));
     EXPECT_EQ(Preview("a\r\n", "a\r\n"), std::vector<std::string>{});
+    // Neighbouring lines changed in place are marked each on its own.
+    EXPECT_EQ(Preview("x\r\n①と\r\nｶﾞ\r\ny\r\n", "x\r\n(1)と\r\nガ\r\ny\r\n"),
+              (std::vector<std::string>{"2: [①]と -> [(1)]と", "3: [ｶﾞ] -> [ガ]"}));
+    // Fixes in place, then a reflow just below them.
+    EXPECT_EQ(Preview("①\r\nあいうえお\r\n\r\n", "(1)\r\nあいう\r\nえお\r\n\r\n"),
+              (std::vector<std::string>{"1: [①] -> [(1)]", "2: あいう[]えお -> あいう[\r\n]えお"}));
 }
 
 }  // namespace

@@ -96,6 +96,10 @@ const std::vector<Case> kCases = {
      K::MixedForms,
      {"10時～12時", "気温は－5度"},
      {{K::MixedForms, 1, 4, "～", false}, {K::MixedForms, 2, 4, "－", false}}},
+    {"MinusInsideAPhoneNumberIsWarnedOfToo",
+     K::MixedForms,
+     {"ＦＡＸ０３－１２３４－５６７８"},
+     {{K::MixedForms, 1, 6, "－", false}, {K::MixedForms, 1, 11, "－", false}}},
     {"OneMiddleDotFormAloneIsNoFinding", K::MixedForms, {"営業部・総務部", "人事部・法務部"}, {}},
     {"PersonalDataOfEveryShape",
      K::PersonalData,
@@ -158,6 +162,17 @@ TEST_P(SendCheckCases, FindsExactlyWhatWasPlanted) {
     std::string text;
     for (const std::string& line : lines) text += SjisFromUtf8(line) + "\r\n";
     EXPECT_EQ(Found(text, Only(GetParam().kind)), GetParam().expected);
+}
+
+// A kind finds the same whatever other kinds are checked beside it.
+TEST_P(SendCheckCases, KindsAreIndependent) {
+    std::string text;
+    for (std::string_view line : GetParam().lines) text += SjisFromUtf8(line) + "\r\n";
+    std::vector<Expected> ofKind;
+    for (const Expected& e : Found(text, CheckOptions{})) {
+        if (e.kind == GetParam().kind) ofKind.push_back(e);
+    }
+    EXPECT_EQ(ofKind, Found(text, Only(GetParam().kind)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drafts, SendCheckCases, testing::ValuesIn(kCases),
