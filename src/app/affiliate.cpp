@@ -1,5 +1,7 @@
 #include "app/affiliate.h"
 
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +23,8 @@
 #include "app/platform.h"
 #include "app/waits.h"
 #include "app/window_messages.h"
+#include "io/file_io.h"
+#include "io/private_folders.h"
 #include "text/sjis.h"
 #include "ui_affiliate.h"
 
@@ -190,13 +194,16 @@ void TAffiliate::FormCreate() {
     const int pointSize = ValInt(ui_->cmbSize->currentText().toStdString());
     ui_->MemoX->setFont(WindowFont(pointSize > 0 ? pointSize : 10));
 
-    // The folders the program writes in; one that cannot be made is named to the user.
-    for (const QString& folder :
-         {In(paths_.dataFolder, "Backup"), In(paths_.dataFolder, "UndoRedo"),
-          In(paths_.settingsFolder, "")}) {
-        if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable()) {
-            platform::ShowMessage(this, CannotWriteFolderMessage(folder));
+    // The folders the program writes in, made for the user alone (they hold mail text); one
+    // that cannot be made is named to the user. What a killed write left in them goes.
+    for (const std::filesystem::path& folder :
+         {paths_.dataFolder / "Backup", paths_.dataFolder / "UndoRedo", paths_.dataFolder,
+          paths_.settingsFolder}) {
+        if (CreatePrivateFolders(folder) || ::access(folder.c_str(), W_OK) != 0) {
+            platform::ShowMessage(this, CannotWriteFolderMessage(In(folder, "")));
+            continue;
         }
+        RemoveLeftTemporaries(folder);
     }
 
     RestoreHistoryAtStart();
