@@ -65,7 +65,7 @@ FilterResult CannotConvert(const cp932::Unencodable& bad) {
             {},
             "tabiro-text: " + CodePoint(bad.codePoint) + " at line " + std::to_string(bad.line) +
                 ", column " + std::to_string(bad.column) +
-                ": no user-defined code of Shift_JIS is left for it\n"};
+                ": no code of Shift_JIS is left for it\n"};
 }
 
 // A command that reads bytes as bytes, given characters beyond the code page: all of them.
