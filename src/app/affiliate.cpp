@@ -224,6 +224,15 @@ void TAffiliate::RestoreHistoryAtStart() {
     // With Shift and Ctrl the text at the last close comes back, its history behind it.
     history_ = EditHistory::Open(paths_.dataFolder / "UndoRedo", ShiftAndCtrlHeld());
     history_->UseForeignChars(&ui_->MemoX->Foreign());
+    ui_->MemoX->SetForeignHolders([this] {
+        MemoEdit::ForeignHolders holders;
+        for (const QLineEdit* field : findChildren<QLineEdit*>()) {
+            holders.texts.push_back(field->text());
+        }
+        // The history's states are stored with tables of their own; states it holds in
+        // memory, written with this table, go in holders.kept.
+        return holders;
+    });
     if (const std::optional<Snapshot> state = history_->TakeRestored()) {
         ShowState(*state);
     } else {
@@ -287,6 +296,7 @@ void TAffiliate::FormClose() {
     StopVersionChecks();
     // The text at close is the last state of the history, for a start with Shift and Ctrl.
     const cp932::Encoded text = ui_->MemoX->Bytes();
+    if (text.error) KeepUnstorableText(*text.error);
     history_->Close(text.error ? std::nullopt : std::optional<std::string_view>(text.bytes));
     WriteSettings();
     QFile::remove(In(paths_.dataFolder, "Version.htm"));
