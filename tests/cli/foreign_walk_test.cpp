@@ -2,8 +2,8 @@
 // search never matches inside the code standing for one, nor joins it with its neighbour. The
 // judge: a command gives on a text of Hangul what it gives on the same text with each syllable
 // replaced by a kanji of its own (an ordinary double-byte character), the kanji then put back;
-// the commands that judge characters by their kind (the mail checks) count them as they count
-// user-defined characters, so there the judge replaces them by those.
+// the commands that judge characters by their kind (the mail checks, reflow's line breaks) take
+// them as they take user-defined characters, so there the judge replaces them by those.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -112,7 +112,10 @@ TEST(ForeignWalk, EveryCommandTakesForeignCharactersAsWholeCharacters) {
     const std::string text = Mail(hangul);
     const std::vector<std::string> userDefined = UserDefined(kDistinct);
     for (std::vector<std::string> args : Cases()) {
-        const bool byKind = args[0] == "mail-check" || args[0] == "mail-safe";
+        // The mail checks judge kinds; reflow breaks lines by the characters' classes, and a
+        // code read without the table is a private-use character, as a user-defined one is.
+        const bool byKind =
+            args[0] == "mail-check" || args[0] == "mail-safe" || args[0] == "reflow";
         const std::vector<std::string>& stand = byKind ? userDefined : kanji;
         args.push_back("--utf8");
         const FilterResult foreign = RunFilter(args, text);
