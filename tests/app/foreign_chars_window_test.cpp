@@ -221,10 +221,11 @@ TEST_F(ForeignCharsWindowTest, ATextBeyondEveryCodeIsKeptAsUtf8AtClose) {
     EXPECT_EQ(platform::TakeShownMessagesForTesting().size(), 1);
     platform::QueueAnswerForTesting(true);
     ASSERT_TRUE(window.close());
+    // The closing question, then where the text went.
     const QStringList told = platform::TakeShownMessagesForTesting();
-    ASSERT_EQ(told.size(), 1);
+    ASSERT_EQ(told.size(), 2) << told.join(u'|').toStdString();
     const fs::path kept = folder_ / "Backup" / "Preservation0.txt";
-    EXPECT_TRUE(told[0].contains(QString::fromStdString(kept.string()))) << told[0].toStdString();
+    EXPECT_TRUE(told[1].contains(QString::fromStdString(kept.string()))) << told[1].toStdString();
     const std::optional<std::string> bytes = ReadWholeFile(kept);
     ASSERT_TRUE(bytes.has_value());
     EXPECT_EQ(*bytes, "\xEF\xBB\xBF" + text.toStdString().replace(6, 1, "\r\n"));
