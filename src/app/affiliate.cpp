@@ -1,5 +1,7 @@
 #include "app/affiliate.h"
 
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +23,8 @@
 #include "app/platform.h"
 #include "app/waits.h"
 #include "app/window_messages.h"
+#include "io/file_io.h"
+#include "io/private_folders.h"
 #include "text/sjis.h"
 #include "ui_affiliate.h"
 
@@ -214,13 +218,16 @@ void TAffiliate::FormCreate() {
     const int pointSize = ValInt(ui_->cmbSize->currentText().toStdString());
     ui_->MemoX->setFont(TextAreaFont(pointSize > 0 ? pointSize : 10));
 
-    // The folders the program writes in; one that cannot be made is named to the user.
-    for (const QString& folder :
-         {In(paths_.dataFolder, "Backup"), In(paths_.dataFolder, "UndoRedo"),
-          In(paths_.settingsFolder, "")}) {
-        if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable()) {
-            platform::ShowMessage(this, CannotWriteFolderMessage(folder));
+    // The folders the program writes in, made for the user alone (they hold mail text); one
+    // that cannot be made is named to the user. What a killed write left in them goes.
+    for (const std::filesystem::path& folder :
+         {paths_.dataFolder / "Backup", paths_.dataFolder / "UndoRedo", paths_.dataFolder,
+          paths_.settingsFolder}) {
+        if (CreatePrivateFolders(folder) || ::access(folder.c_str(), W_OK) != 0) {
+            platform::ShowMessage(this, CannotWriteFolderMessage(In(folder, "")));
+            continue;
         }
+        RemoveLeftTemporaries(folder);
     }
 
     RestoreHistoryAtStart();
@@ -241,6 +248,15 @@ void TAffiliate::RestoreHistoryAtStart() {
     // With Shift and Ctrl the text at the last close comes back, its history behind it.
     history_ = EditHistory::Open(paths_.dataFolder / "UndoRedo", ShiftAndCtrlHeld());
     history_->UseForeignChars(&ui_->MemoX->Foreign());
+    ui_->MemoX->SetForeignHolders([this] {
+        MemoEdit::ForeignHolders holders;
+        for (const QLineEdit* field : findChildren<QLineEdit*>()) {
+            holders.texts.push_back(field->text());
+        }
+        // The history's states are stored with tables of their own; states it holds in
+        // memory, written with this table, go in holders.kept.
+        return holders;
+    });
     if (const std::optional<Snapshot> state = history_->TakeRestored()) {
         ShowState(*state);
     } else {
@@ -309,6 +325,7 @@ void TAffiliate::FormClose() {
     StopVersionChecks();
     // The text at close is the last state of the history, for a start with Shift and Ctrl.
     const cp932::Encoded text = ui_->MemoX->Bytes();
+    if (text.error) KeepUnstorableText(*text.error);
     history_->Close(text.error ? std::nullopt : std::optional<std::string_view>(text.bytes));
     WriteSettings();
     QFile::remove(In(paths_.dataFolder, "Version.htm"));

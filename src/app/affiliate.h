@@ -20,6 +20,7 @@
 #include "commands/byte_encodings.h"
 #include "commands/replacement.h"
 #include "files/text_file.h"
+#include "text/cp932.h"
 #include "update/check_thread.h"
 #include "update/download.h"
 #include "update/update_run.h"
@@ -206,6 +207,12 @@ class TAffiliate : public QMainWindow {
     void ConnectLineCommands();
     void InsertAtCaret(std::string_view text);
     bool SavePreservation();  // false when the text could not be kept
+    // The backup's form of the text: its bytes, or UTF-8 when it has characters beyond the
+    // code page.
+    std::string BackupForm(const cp932::Encoded& text) const;
+    // At close, a text the history cannot store (more characters beyond the code page than
+    // there are codes) goes to the backup as UTF-8, the user told where.
+    void KeepUnstorableText(const cp932::Unencodable& bad);
     void ConnectPanel();
     void ConnectPhrases();
     void SetUpShapeMenu();

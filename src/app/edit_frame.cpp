@@ -122,22 +122,34 @@ void TAffiliate::UpdateHistoryButtons() {
 
 bool TAffiliate::SavePreservation() {
     if (ui_->MemoX->IsEmpty()) return true;
-    const std::optional<std::string> text = ReadText();
-    if (!text) return false;
-    // A text with characters beyond the code page is kept as UTF-8 with a byte-order mark, so
-    // that any editor shows it whole; any other exactly as its Shift_JIS bytes.
-    const std::string kept =
-        ui_->MemoX->Foreign().FindIn(*text).empty()
-            ? *text
-            : "\xEF\xBB\xBF" + ui_->MemoX->TextForClipboard()
-                                   .replace(QChar(u'\n'), QStringLiteral("\r\n"))
-                                   .toUtf8()
-                                   .toStdString();
-    if (const WriteOutcome saved = backup_.Save(kept); !saved.Ok()) {
+    const cp932::Encoded text = ui_->MemoX->Bytes();
+    if (const WriteOutcome saved = backup_.Save(BackupForm(text)); !saved.Ok()) {
         platform::ShowMessage(this, BackupFailedMessage(backup_.GenerationPath(0), saved.error));
         return false;
     }
     return true;
+}
+
+std::string TAffiliate::BackupForm(const cp932::Encoded& text) const {
+    // A text with characters beyond the code page (even more of them than there are codes) is
+    // kept as UTF-8 with a byte-order mark, so that any editor shows it whole; any other
+    // exactly as its Shift_JIS bytes.
+    if (!text.error && ui_->MemoX->Foreign().FindIn(text.bytes).empty()) return text.bytes;
+    return "\xEF\xBB\xBF" + ui_->MemoX->TextForClipboard()
+                                .replace(QChar(u'\n'), QStringLiteral("\r\n"))
+                                .toUtf8()
+                                .toStdString();
+}
+
+void TAffiliate::KeepUnstorableText(const cp932::Unencodable& bad) {
+    // The history stores Shift_JIS bytes: a text beyond every code goes to the backup instead,
+    // whole, and the user is told where.
+    const cp932::Encoded none{{}, bad};
+    if (const WriteOutcome saved = backup_.Save(BackupForm(none)); !saved.Ok()) {
+        platform::ShowMessage(this, BackupFailedMessage(backup_.GenerationPath(0), saved.error));
+        return;
+    }
+    platform::ShowMessage(this, KeptAsUtf8Message(bad, backup_.GenerationPath(0)));
 }
 
 }  // namespace tabiro

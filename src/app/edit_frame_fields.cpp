@@ -17,8 +17,7 @@ bool TAffiliate::RequireField(QLineEdit* field, const QString& message) {
 
 std::optional<std::string> TAffiliate::FieldBytes(const QLineEdit* field, bool escapes) {
     // With the text area's table, so a character beyond the code page is found in the text.
-    cp932::Encoded encoded =
-        cp932::Encode(AsU16(field->text()), cp932::LineBreaks::TextArea, &Memo()->Foreign());
+    cp932::Encoded encoded = Memo()->BytesOf(AsU16(field->text()));
     if (encoded.error) {
         platform::ShowMessage(this, UnencodableMessage(*encoded.error, field->accessibleName()));
         return std::nullopt;

@@ -15,8 +15,10 @@
 #include <QStyleHints>
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 
 #include "app/text_area_utf8.h"
+#include "text/utf8.h"
 
 namespace tabiro {
 
@@ -227,7 +229,38 @@ void MemoEdit::SetUtf8(const std::string& utf8) {
     }
 }
 
-cp932::Encoded MemoEdit::Bytes() const { return cp932::EncodeFromUtf8(Utf8(), &foreign_); }
+cp932::Encoded MemoEdit::Bytes() const {
+    cp932::Encoded encoded = cp932::EncodeFromUtf8(Utf8(), &foreign_);
+    if (!encoded.error || foreign_.empty()) return encoded;
+    RebuildForeign();
+    return cp932::EncodeFromUtf8(Utf8(), &foreign_);
+}
+
+cp932::Encoded MemoEdit::BytesOf(std::u16string_view text) const {
+    cp932::Encoded encoded = cp932::Encode(text, cp932::LineBreaks::TextArea, &foreign_);
+    if (!encoded.error || foreign_.empty()) return encoded;
+    RebuildForeign();
+    return cp932::Encode(text, cp932::LineBreaks::TextArea, &foreign_);
+}
+
+void MemoEdit::RebuildForeign() const {
+    std::unordered_set<char32_t> present;
+    const std::string_view text = Utf8();
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const utf8::Decoded d = utf8::DecodeAt(text, i);
+        present.insert(d.codePoint);
+        i += d.length;
+    }
+    const ForeignHolders holders = foreignHolders_ ? foreignHolders_() : ForeignHolders{};
+    for (const QString& other : holders.texts) {
+        for (const char32_t c : other.toUcs4()) present.insert(c);
+    }
+    foreign_ = foreign_.Rebuilt([&](char32_t c) { return present.contains(c); }, holders.kept);
+}
 
 bool MemoEdit::IsEmpty() const { return Send(SCI_GETLENGTH) == 0; }
 

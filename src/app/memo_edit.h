@@ -28,11 +28,26 @@ class MemoEdit : public QsciScintilla, private QAccessible::ActivationObserver {
     ~MemoEdit() override;
 
     // The text as Shift_JIS bytes. A character the code page cannot hold stands there as a
-    // user-defined code from Foreign(), the table kept for the life of the window, which the
-    // fields share so that they find such characters in the text.
+    // code from Foreign(), the table kept for the life of the window, which the fields share
+    // so that they find such characters in the text. When the table is full it is made again
+    // from the characters still present (see SetForeignHolders); the error is set only when
+    // the text alone holds more such characters than there are codes.
     cp932::Encoded Bytes() const;
+    // Another text (a field) in bytes by the same table, by the same rule.
+    cp932::Encoded BytesOf(std::u16string_view text) const;
     bool IsEmpty() const;
     cp932::ForeignChars& Foreign() const { return foreign_; }
+
+    // What else the table serves, asked when it is made again: the texts whose characters it
+    // gives codes besides this one (the fields), and bytes written with it that are kept
+    // (states of the history held in memory), whose codes keep standing for their characters.
+    struct ForeignHolders {
+        std::vector<QString> texts;
+        std::vector<std::string_view> kept;
+    };
+    void SetForeignHolders(std::function<ForeignHolders()> holders) {
+        foreignHolders_ = std::move(holders);
+    }
 
     // Whole-text write-back: replaces everything; the caret goes to the start, nothing is
     // selected and the first line is in view. The bytes are read with Foreign(), or with
@@ -123,7 +138,11 @@ class MemoEdit : public QsciScintilla, private QAccessible::ActivationObserver {
 
     std::function<bool(bool ahead)> historyCanStep_;
     unsigned long noticeMask_ = 0;  // the changes the component tells of
+    // The table made again from the characters still present.
+    void RebuildForeign() const;
+
     mutable cp932::ForeignChars foreign_;
+    std::function<ForeignHolders()> foreignHolders_;
     // Counted again only after the text changed.
     mutable qsizetype escapeCount_ = 0;
     mutable qsizetype charCount_ = 0;
@@ -139,9 +158,9 @@ class MemoEdit : public QsciScintilla, private QAccessible::ActivationObserver {
 std::u16string_view AsU16(const QString& text);
 QString FromU16(const std::u16string& text);
 // Shift_JIS bytes as the text area and the fields show them (stand-ins included); with
-// `foreign`, its user-defined codes as the characters they stand for.
+// `foreign`, its codes as the characters they stand for.
 QString FromSjis(std::string_view bytes, const cp932::ForeignChars* foreign = nullptr);
-// The message for a character that no user-defined code is left for; `where` names its line or
+// The message for a character that no code is left for; `where` names its line or
 // field.
 QString UnencodableMessage(const cp932::Unencodable& bad, const QString& where);
 // The refusal of a command that needs real Shift_JIS bytes: every character without them, each

@@ -1,11 +1,10 @@
 #include "app/program_paths.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <system_error>
-
-#include "app/settings.h"
 
 namespace fs = std::filesystem;
 
@@ -34,11 +33,13 @@ Environment Environment::FromProcess() {
 }
 
 ProgramPaths ChooseProgramPaths(const fs::path& programFolder, const Environment& env) {
-    std::error_code ec;
-    if (::access(programFolder.c_str(), W_OK) == 0 ||
-        fs::exists(programFolder / kSettingsFileName, ec)) {
-        return ProgramPaths::Portable(programFolder);
-    }
+    // A folder the user cannot write, or root's: a system prefix, whatever stands in it (a run
+    // as root may have left a settings file there). Root, too, then keeps its files under its
+    // HOME.
+    struct stat folder {};
+    const bool system = ::access(programFolder.c_str(), W_OK) != 0 ||
+                        ::stat(programFolder.c_str(), &folder) != 0 || folder.st_uid == 0;
+    if (!system) return ProgramPaths::Portable(programFolder);
     return {true, programFolder, BaseFolder(env.configHome, env.home, ".config") / "tabiro",
             BaseFolder(env.dataHome, env.home, ".local/share") / "tabiro",
             programFolder.parent_path() / "share" / "tabiro"};

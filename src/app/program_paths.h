@@ -1,8 +1,9 @@
-// Where the program keeps its files. Portable (the program's folder is writable, or holds a
-// "tabiro.ini"): everything beside the program. Installed (under a prefix it cannot write, such
-// as /usr): the settings in $XDG_CONFIG_HOME/tabiro/, the history and backups in
-// $XDG_DATA_HOME/tabiro/, the read-me and the usage guide in <prefix>/share/tabiro/, and nothing
-// is ever written beside the program.
+// Where the program keeps its files. Installed (under a system prefix: a folder the user cannot
+// write, or one that belongs to root, whatever files stand beside the program): the settings in
+// $XDG_CONFIG_HOME/tabiro/, the history and backups in $XDG_DATA_HOME/tabiro/, the read-me and
+// the usage guide in <prefix>/share/tabiro/, and nothing is ever written beside the program (nor
+// by root, whose files go under its own HOME). Portable (a folder of the user's own, which the
+// user can write): everything beside the program.
 #pragma once
 
 #include <filesystem>

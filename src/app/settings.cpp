@@ -1,5 +1,6 @@
 #include "app/settings.h"
 
+#include "text/cp932.h"
 #include "text/sjis.h"
 
 namespace tabiro {
@@ -27,6 +28,16 @@ std::vector<SettingValue> ParseSettings(std::string_view content) {
         }
     }
     return values;
+}
+
+std::optional<std::string> FieldForFile(std::u16string_view text, cp932::ForeignChars& foreign) {
+    cp932::Encoded encoded = cp932::Encode(text, cp932::LineBreaks::OneLine, &foreign);
+    if (encoded.error) return std::nullopt;
+    return std::move(encoded.bytes);
+}
+
+std::u16string FieldFromFile(std::string_view value, const cp932::ForeignChars& foreign) {
+    return cp932::Decode(value, cp932::LineBreaks::OneLine, &foreign);
 }
 
 std::string FormatSettings(const std::array<std::string, kSettingsKeys.size()>& values) {

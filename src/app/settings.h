@@ -3,10 +3,13 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "text/foreign_chars.h"
 
 namespace tabiro {
 
@@ -82,8 +85,8 @@ inline constexpr std::array<SettingKey, 52> kSettingsKeys{{
     {"SendCheckKinds", SettingKind::Text,
      "mail-unsafe,width,mixed,personal,honorific,frame,quotation"},
     {"SendCheckFixQuoted", SettingKind::Text, "0"},
-    // The characters beyond the code page in the fields above, as their user-defined codes
-    // stand for them in this file ("F0FA=1F600,..."); only when a field holds one.
+    // The characters beyond the code page in the fields above (and those that could end a line),
+    // as their codes stand for them in this file ("8540=1F600,..."); only when a field holds one.
     {"ForeignCharacters", SettingKind::Text, "", true},
 }};
 
@@ -121,6 +124,14 @@ std::vector<SettingValue> ParseSettings(std::string_view content);
 
 // The font size as it is kept: "10" when ValInt of it lies outside 7 to 20.
 std::string NormalizeFontSize(std::string_view value);
+
+// A field's text as the file keeps it: Shift_JIS on one line, whatever the field holds. Its
+// characters beyond the code page, and those that would end a line somewhere (CR, LF, VT, FF,
+// U+0085, U+2028, U+2029), take codes from `foreign`, which is written as the value of
+// "ForeignCharacters". nullopt when no code is left for one.
+std::optional<std::string> FieldForFile(std::u16string_view text, cp932::ForeignChars& foreign);
+// And back; a value written before reads as it always did.
+std::u16string FieldFromFile(std::string_view value, const cp932::ForeignChars& foreign);
 
 // The file's content for one value per key, in the order of kSettingsKeys.
 std::string FormatSettings(const std::array<std::string, kSettingsKeys.size()>& values);

@@ -58,7 +58,8 @@ void TAffiliate::ReadSettings() {
                 findChild<QCheckBox*>(name)->setChecked(setting.value == "1");
                 break;
             case SettingKind::Text:
-                findChild<QLineEdit*>(name)->setText(FromSjis(setting.value, &foreign));
+                findChild<QLineEdit*>(name)->setText(
+                    FromU16(FieldFromFile(setting.value, foreign)));
                 break;
             case SettingKind::FontSize:
                 findChild<QComboBox*>(name)->setCurrentText(FromSjis(setting.value));
@@ -108,9 +109,8 @@ void TAffiliate::WriteSettings() {
                 text = size->currentText();
                 break;
         }
-        cp932::Encoded encoded = cp932::Encode(AsU16(text), cp932::LineBreaks::TextArea, &foreign);
         // No code left for a character: the field keeps the value it was read with.
-        values[k] = encoded.error ? settingsAsRead_[k] : std::move(encoded.bytes);
+        values[k] = FieldForFile(AsU16(text), foreign).value_or(settingsAsRead_[k]);
     }
     values[kForeignCharactersKey] = foreign.Serialize();
     // Written at close; a failure keeps the previous file whole.

@@ -13,6 +13,15 @@ QString BackupFailedMessage(const std::filesystem::path& file, std::error_code w
         .arg(QString::fromStdString(file.string()), QString::fromLocal8Bit(why.message()));
 }
 
+QString KeptAsUtf8Message(const cp932::Unencodable& bad, const std::filesystem::path& file) {
+    return QString::fromStdString(cp932::DescribeForMessage(bad.codePoint)) +
+           QStringLiteral(
+               " ほか、Shift_JIS にない文字がこの文書で扱える数を超えたため、"
+               "テキストを履歴に残せませんでした。\n"
+               "テキストは UTF-8 で次のファイルに保存しました。\n%1")
+               .arg(QString::fromStdString(file.string()));
+}
+
 QString CannotOpenMessage(const QString& path) {
     return QStringLiteral(
                "「%1」を開けませんでした。\n"

@@ -10,6 +10,8 @@
 
 #include "files/text_file.h"
 
+#include "text/cp932.h"
+
 namespace tabiro {
 
 // One of the messages shared with the filter (commands/messages.h), for a message box.
@@ -19,6 +21,10 @@ inline QString Utf8Message(std::string_view text) {
 
 // The backup generation could not be written: the text was neither kept nor replaced.
 QString BackupFailedMessage(const std::filesystem::path& file, std::error_code why);
+
+// A text with more characters beyond the code page than there are codes (the first of them
+// named) could not go into the history: it was kept whole, as UTF-8, in `file`.
+QString KeptAsUtf8Message(const cp932::Unencodable& bad, const std::filesystem::path& file);
 
 // The desktop could not open a file or folder: names it, so the user can open it by hand.
 QString CannotOpenMessage(const QString& path);

@@ -43,7 +43,7 @@ struct CommandEntry {
     CommandOutcome (*run)(const CommandInput& input);
     bool printsNumber = false;  // its result is a number for the terminal, not a text
     // It reads the text's Shift_JIS bytes as bytes, so characters beyond the code page (which
-    // --utf8 lets through as user-defined codes) have no meaning for it: it refuses them.
+    // --utf8 lets through as codes of their own) have no meaning for it: it refuses them.
     bool needsRealBytes = false;
     // Its result of a text is its results of the text's pieces joined, pieces that end where
     // this says (when not given --sel), so the filter may run it piece by piece.

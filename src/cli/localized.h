@@ -47,7 +47,7 @@ inline constexpr Localized kNotInEncoding{"the input is not %1 (byte %2)",
 inline constexpr Localized kNotInEncodingAnywhere{"the input is not %1",
                                                   "入力が %1 ではありません"};
 inline constexpr Localized kNoUserDefinedCode{
-    "%1 at line %2, column %3: no user-defined code of Shift_JIS is left for it",
+    "%1 at line %2, column %3: no code of Shift_JIS is left for it",
     "%2 行 %3 桁の %1: Shift_JIS の外字コードが残っていません"};
 inline constexpr Localized kNoShiftJisForm{"no Shift_JIS form for %1",
                                            "Shift_JIS にない文字です: %1"};

@@ -13,6 +13,9 @@ namespace {
 
 std::optional<MailUnsafeKind> KindOfCode(std::uint16_t code) {
     const unsigned lead = code >> 8;
+    // Characters beyond the code page stand at codes of the empty rows, as once at
+    // user-defined ones: counted with those.
+    if (cp932::IsEmptyRowCode(code)) return MailUnsafeKind::UserDefined;
     if (cp932::CharacterOfCode(code) == std::nullopt) return MailUnsafeKind::NotACharacter;
     if (lead == 0x87) return MailUnsafeKind::NecSpecial;
     if (lead == 0xED || lead == 0xEE) return MailUnsafeKind::NecSelectedIbm;

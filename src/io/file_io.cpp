@@ -1,9 +1,12 @@
 #include "io/file_io.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <system_error>
 
@@ -49,20 +52,70 @@ WriteOutcome WriteAll(int fd, std::string_view bytes) {
     return {};
 }
 
+namespace {
+
+constexpr std::string_view kTemporaryMark = ".tmp.";
+
+// The process that made a temporary "<name>.tmp.<pid>.XXXXXX"; 0 for any other name.
+pid_t TemporaryOwner(std::string_view name) {
+    const std::size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string_view::npos || mark == 0) return 0;
+    const std::string_view rest = name.substr(mark + kTemporaryMark.size());
+    const std::size_t dot = rest.find('.');
+    if (dot == std::string_view::npos || rest.size() - dot - 1 != 6) return 0;
+    pid_t pid = 0;
+    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + dot, pid);
+    if (ec != std::errc() || end != rest.data() + dot || pid <= 0) return 0;
+    return pid;
+}
+
+std::error_code SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return LastError();
+    std::error_code error;
+    if (::fsync(fd) != 0) error = LastError();
+    ::close(fd);
+    return error;
+}
+
+}  // namespace
+
 WriteOutcome WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    std::string temp = path.string();
+    temp.append(kTemporaryMark).append(std::to_string(::getpid())).append(".XXXXXX");
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // mode 0600
     if (fd < 0) return {LastError()};
-    WriteOutcome outcome = WriteAll(fd, bytes);
-    if (::fsync(fd) != 0 && outcome.Ok()) outcome = {LastError()};
+    WriteOutcome outcome;
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && (old.st_mode & 07777) != 0600 &&
+        ::fchmod(fd, old.st_mode & 07777) != 0) {
+        outcome = {LastError()};
+    }
+    if (outcome.Ok()) outcome = WriteAll(fd, bytes);
+    if (outcome.Ok() && ::fsync(fd) != 0) outcome = {LastError()};
     if (::close(fd) != 0 && outcome.Ok()) outcome = {LastError()};
     if (outcome.Ok() && std::rename(temp.c_str(), path.c_str()) != 0) outcome = {LastError()};
     if (!outcome.Ok()) {
-        std::error_code ec;
-        std::filesystem::remove(temp, ec);
+        ::unlink(temp.c_str());
+        return outcome;
     }
-    return outcome;
+    // The rename reaches the disk with the folder; until then a crash may still show the old
+    // file, never a damaged one.
+    return {SyncFolder(folder)};
+}
+
+void RemoveLeftTemporaries(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const pid_t owner = TemporaryOwner(it->path().filename().string());
+        if (owner == 0 || owner == ::getpid()) continue;
+        if (::kill(owner, 0) == 0 || errno != ESRCH) continue;  // running (or not ours to ask)
+        std::error_code ignored;
+        std::filesystem::remove(it->path(), ignored);
+    }
 }
 
 }  // namespace tabiro

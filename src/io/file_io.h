@@ -23,7 +23,15 @@ struct [[nodiscard]] WriteOutcome {
 // nothing fails as an input/output error instead of being tried forever.
 WriteOutcome WriteAll(int fd, std::string_view bytes);
 
-// On failure the file at `path` is as it was before.
+// On failure the file at `path` is as it was before. The bytes go to a temporary of a name of
+// their own in the same folder ("<name>.tmp.<process>.XXXXXX", so two processes writing the same
+// file at once never share one), which is flushed to the disk, renamed over `path`, and the
+// folder flushed in turn: after a crash the file is the old one or the new one, whole. A new file
+// is the owner's alone (0600); a file already there keeps its mode.
 WriteOutcome WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// Removes from `folder` the temporaries of writes that a process ended before their rename (a
+// crash, a kill), those of processes still running left alone.
+void RemoveLeftTemporaries(const std::filesystem::path& folder);
 
 }  // namespace tabiro

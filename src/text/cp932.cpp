@@ -47,6 +47,18 @@ struct Tables {
                 duplicateChars.push_back(d.character);
             }
         }
+        // The codes of the rows the code page leaves empty, which tables of characters beyond
+        // it give out: one stand-in each too, so a text read without the table still holds
+        // each as one character, never a byte that breaks from its second one.
+        for (unsigned lead = 0x80; lead <= 0xFF; ++lead) {
+            for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+                const auto c = static_cast<std::uint16_t>(lead << 8 | trail);
+                if (!IsEmptyRowCode(c) || pair[c] != 0) continue;
+                pair[c] = static_cast<char16_t>(kDuplicateBase + duplicates.size());
+                duplicates.push_back(c);
+                duplicateChars.push_back(0);  // no character of its own
+            }
+        }
         // Control bytes and the stand-ins encode to themselves.
         for (int b = 0; b < 0x20; ++b) code[kControlPictures + b] = static_cast<std::uint16_t>(b);
         code[kDeletePicture] = 0x7F;
@@ -81,8 +93,7 @@ constexpr bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
 Unit DecodeAt(const Tables& t, std::string_view bytes, std::size_t i, LineBreaks breaks,
               const ForeignChars* foreign) {
     auto b = static_cast<unsigned char>(bytes[i]);
-    if (b == '\r' && breaks == LineBreaks::TextArea && i + 1 < bytes.size() &&
-        bytes[i + 1] == '\n') {
+    if (b == '\r' && breaks != LineBreaks::AsIs && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
         return {u'\n', 2};
     }
     if (breaks == LineBreaks::AsIs && IsControl(b)) return {b, 1};
@@ -93,8 +104,8 @@ Unit DecodeAt(const Tables& t, std::string_view bytes, std::size_t i, LineBreaks
         auto trail = static_cast<unsigned char>(bytes[i + 1]);
         if (IsCp932TrailByte(trail)) {
             const auto code = static_cast<std::uint16_t>((static_cast<unsigned>(b) << 8) | trail);
-            // Only user-defined codes are ever given out: other codes need no look-up.
-            if (foreign != nullptr && IsUserDefinedCode(code)) {
+            // Only the table's own codes need a look-up.
+            if (foreign != nullptr && IsForeignCode(code)) {
                 if (const auto c = foreign->CharAt(code)) return FromCodePoint(*c, 2);
             }
             char16_t u = t.pair[code];
@@ -111,6 +122,13 @@ bool IsControlPicture(char16_t u) {
 }
 
 bool IsLineBreakUnit(char16_t u) { return u == u'\n' || u == 0x2028 || u == 0x2029; }
+
+// What some reader of a file takes as the end of a line: CR, LF, VT, FF, NEL, U+2028, U+2029,
+// and the control pictures that stand for those bytes.
+bool EndsALineSomewhere(char32_t c) {
+    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029 ||
+           (c >= kControlPictures + 0x0A && c <= kControlPictures + 0x0D);
+}
 
 std::size_t EncodedLength(const Tables& t, char16_t u, LineBreaks breaks) {
     if (breaks == LineBreaks::TextArea && IsLineBreakUnit(u)) return 2;
@@ -152,14 +170,17 @@ std::uint16_t CodeOf(const Tables& t, char32_t cp, char16_t u, bool pair, LineBr
                      ForeignChars* foreign) {
     std::uint16_t c = pair ? kNone : t.code[u];
     if (breaks == LineBreaks::AsIs && IsControlPicture(u)) c = kNone;
-    // Only characters without a code of their own, or with a user-defined one, are ever in
-    // the table.
-    if (foreign != nullptr && (c == kNone || IsUserDefinedCode(c))) {
+    if (breaks == LineBreaks::OneLine && EndsALineSomewhere(cp)) {
+        return foreign != nullptr ? foreign->CodeFor(cp).value_or(kNone) : kNone;
+    }
+    // Only characters without a code of their own, or with one a table may give (a
+    // user-defined character, the stand-in of an empty row's code), are ever in the table.
+    if (foreign != nullptr && (c == kNone || IsForeignCode(c))) {
         if (const auto given = foreign->FindCode(cp)) {
             c = *given;
-        } else if (c != kNone && IsUserDefinedCode(c)) {
-            // The text's own user-defined character keeps its code unless the table gave
-            // that code to another character.
+        } else if (c != kNone && IsForeignCode(c)) {
+            // The text's own character keeps its code unless the table gave that code to
+            // another character.
             if (foreign->CharAt(c)) {
                 c = kNone;
             } else {
@@ -352,7 +373,9 @@ std::optional<char16_t> CharacterOfCode(std::uint16_t code) {
     const char16_t u = t.pair[code];
     if (u == 0) return std::nullopt;
     if (u >= kDuplicateBase && u < kDuplicateBase + t.duplicates.size()) {
-        return t.duplicateChars[u - kDuplicateBase];
+        const char16_t c = t.duplicateChars[u - kDuplicateBase];
+        if (c == 0) return std::nullopt;
+        return c;
     }
     return u;
 }

@@ -7,7 +7,8 @@
 //   lone CR, lone LF (text-area line breaks)      -> U+240D, U+240A
 //   bytes that start no valid character           -> U+F700 + byte (private use)
 //   double-byte codes that duplicate another code -> U+F000 + n (private use), one per code
-//     (the NEC and IBM extension rows hold characters that also have a preferred code)
+//     (the NEC and IBM extension rows hold characters that also have a preferred code), and
+//     after them the codes of the empty rows (IsEmptyRowCode), one each
 #pragma once
 
 #include <cstddef>
@@ -25,6 +26,10 @@ enum class LineBreaks {
     TextArea,  // CR LF <-> '\n'; lone CR and LF are shown as stand-ins
     AsIs,      // every control byte <-> the same code (CR and LF one by one); the control
                // pictures are then characters the code page cannot hold
+    OneLine,   // a line of a file (a setting): decoded as TextArea; in encoding, whatever would
+               // end a line somewhere (CR, LF, VT, FF, U+0085, U+2028, U+2029, the stand-ins of
+               // those bytes) takes a code from the table, as a character the code page cannot
+               // hold does, so the bytes hold no line end
 };
 
 // With `foreign`, the codes it gave out stand for their characters again.

@@ -9,18 +9,21 @@
 namespace tabiro::cp932 {
 namespace {
 
-// Every user-defined code, in the order they are given out (see the header).
+// Every code a table gives, in the order they are given out (see the header).
 const std::vector<std::uint16_t>& CodeOrder() {
     static const std::vector<std::uint16_t> order = [] {
         std::vector<std::uint16_t> codes;
         std::array<bool, 0x10000> taken{};
         const auto take = [&](unsigned lead, unsigned trail) {
             const auto code = static_cast<std::uint16_t>(lead << 8 | trail);
-            if (IsUserDefinedCode(code) && !taken[code]) {
+            if (IsForeignCode(code) && !taken[code]) {
                 taken[code] = true;
                 codes.push_back(code);
             }
         };
+        for (unsigned lead : {0x85u, 0x86u, 0xEBu, 0xECu, 0xEFu}) {
+            for (unsigned trail = 0x40; trail <= 0xFC; ++trail) take(lead, trail);
+        }
         for (unsigned trail : {0x80u, 0xA0u, 0xFAu, 0xFBu, 0xFCu}) {
             for (unsigned lead = 0xF0; lead <= 0xF9; ++lead) take(lead, trail);
         }
@@ -98,7 +101,7 @@ std::optional<ForeignChars> ForeignChars::Parse(std::string_view text) {
         const auto b = std::from_chars(charText.data(), charText.data() + charText.size(), c, 16);
         if (a.ec != std::errc() || a.ptr != codeText.data() + codeText.size() ||
             b.ec != std::errc() || b.ptr != charText.data() + charText.size() || code > 0xFFFF ||
-            !IsUserDefinedCode(static_cast<std::uint16_t>(code)) || c > 0x10FFFF) {
+            !IsForeignCode(static_cast<std::uint16_t>(code)) || c > 0x10FFFF) {
             return std::nullopt;
         }
         const auto code16 = static_cast<std::uint16_t>(code);
@@ -133,6 +136,22 @@ ForeignChars ForeignChars::UsedIn(std::string_view bytes) const {
     ForeignChars used;
     for (const Found& f : FindIn(bytes)) used.Add(*FindCode(f.character), f.character);
     return used;
+}
+
+ForeignChars ForeignChars::Rebuilt(const std::function<bool(char32_t)>& present,
+                                   std::span<const std::string_view> kept) const {
+    ForeignChars table;
+    table.reserved_ = reserved_;
+    for (const std::string_view bytes : kept) {
+        for (const Found& f : FindIn(bytes)) {
+            if (!table.byChar_.contains(f.character))
+                table.Add(*FindCode(f.character), f.character);
+        }
+    }
+    for (const auto& [code, c] : order_) {
+        if (!table.byChar_.contains(c) && present(c)) table.Add(code, c);
+    }
+    return table;
 }
 
 }  // namespace tabiro::cp932

@@ -1,16 +1,20 @@
-// Characters that code page 932 cannot hold (emoji, 𠮷, ...), each given one of the code page's
-// user-defined codes (0xF040-0xF9FC) for as long as a byte view of a text lives, so that every
-// command keeps working on Shift_JIS bytes and such characters pass through it untouched.
+// Characters that code page 932 cannot hold (emoji, Hangul, 𠮷, ...), each given a double-byte
+// code for as long as a byte view of a text lives, so that every command keeps working on
+// Shift_JIS bytes and such characters pass through it untouched.
 //
-// The codes are taken in an order that keeps them apart from what the search primitives can
-// match: first the fifty whose second byte is 0x80, 0xA0 or 0xFA-0xFC (no ASCII character, no
-// half-width katakana, no lead byte of the search rules and no first byte of another such code),
-// then the rest of the user-defined area.
+// The codes come first from the rows the code page leaves empty whose first byte every walk of
+// the commands takes as a lead byte (0x85, 0x86, 0xEB, 0xEC, 0xEF, with any second byte): there
+// a search, a line command, masking or extraction sees one double-byte character, never its
+// second byte alone nor a byte joined to the next. Only what does not fit there takes a
+// user-defined code (0xF040-0xF9FC), in an order that keeps those apart from what the searches
+// can match: first the fifty whose second byte is 0x80, 0xA0 or 0xFA-0xFC, then the rest.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,18 +25,20 @@ namespace tabiro::cp932 {
 class ForeignChars {
   public:
     // The code that stands for the character, given a new one when it has none; nullopt when
-    // every user-defined code is taken.
+    // every code is taken.
     std::optional<std::uint16_t> CodeFor(char32_t c);
     std::optional<std::uint16_t> FindCode(char32_t c) const;
-    // A user-defined character of the text itself stands at this code: never give it away.
+    // A character of the text itself stands at this code (a user-defined character, or bytes
+    // of an empty row kept as they came): never give it away.
     void Reserve(std::uint16_t code) { reserved_.emplace(code, true); }
     // The character a code stands for, when the table gave it one.
     std::optional<char32_t> CharAt(std::uint16_t code) const;
     bool empty() const { return byCode_.empty(); }
     std::size_t size() const { return byCode_.size(); }
 
-    // "F0FA=1F600,F0FB=20BB7": the entries, in the order they were given; and back (nullopt for
-    // anything else, or codes outside the user-defined area).
+    // "8540=1F600,8541=20BB7": the entries, in the order they were given; and back (nullopt for
+    // anything else: a code no table gives, a code or a character twice). Tables written when
+    // only user-defined codes were given ("F0FA=1F600") read as they always did.
     std::string Serialize() const;
     static std::optional<ForeignChars> Parse(std::string_view text);
 
@@ -46,6 +52,13 @@ class ForeignChars {
 
     // Only the entries whose codes stand in `bytes`.
     ForeignChars UsedIn(std::string_view bytes) const;
+
+    // The table made again once it is full: only the entries whose characters are `present`
+    // (in the texts it serves) or whose codes stand in one of `kept` (bytes written with it
+    // that are kept), each with its code, and the codes kept for the texts' own characters;
+    // every other code may be given again.
+    ForeignChars Rebuilt(const std::function<bool(char32_t)>& present,
+                         std::span<const std::string_view> kept) const;
 
   private:
     void Add(std::uint16_t code, char32_t c);
@@ -61,6 +74,22 @@ class ForeignChars {
 constexpr bool IsUserDefinedCode(std::uint16_t code) {
     return code >= 0xF040 && code <= 0xF9FC && (code & 0xFF) >= 0x40 && (code & 0xFF) != 0x7F &&
            (code & 0xFF) <= 0xFC;
+}
+
+// The first bytes of the empty rows whose codes are given first.
+constexpr bool IsEmptyRowLeadByte(unsigned char b) {
+    return b == 0x85 || b == 0x86 || b == 0xEB || b == 0xEC || b == 0xEF;
+}
+
+// Whether the code lies in one of those rows.
+constexpr bool IsEmptyRowCode(std::uint16_t code) {
+    return IsEmptyRowLeadByte(static_cast<unsigned char>(code >> 8)) && (code & 0xFF) >= 0x40 &&
+           (code & 0xFF) != 0x7F && (code & 0xFF) <= 0xFC;
+}
+
+// Whether a table may give the code.
+constexpr bool IsForeignCode(std::uint16_t code) {
+    return IsEmptyRowCode(code) || IsUserDefinedCode(code);
 }
 
 }  // namespace tabiro::cp932

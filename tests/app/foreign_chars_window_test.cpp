@@ -183,6 +183,54 @@ TEST_F(ForeignCharsWindowTest, TextsComeBackExactlyAfterARestart) {
               5);  // Un1, Un2, Position, LastClosed, lock
 }
 
+// `count` distinct characters beyond the code page (CJK extension A), from `first`.
+QString Distinct(int first, int count) {
+    QString text;
+    for (int n = 0; n < count; ++n) text += QChar(char16_t(0x3400 + first + n));
+    return text;
+}
+
+// The window's table of codes fills with characters long gone from the text: when it is full,
+// it is made again from the characters still present (the text, the fields, the states kept),
+// and nothing refuses while a text fits.
+TEST_F(ForeignCharsWindowTest, TheTableIsMadeAgainWhenItFills) {
+    TAffiliate& window = Open();
+    SetField("txt_ADDx", QStringLiteral("\uAC00"));
+    for (int mail = 0; mail < 4; ++mail) {
+        SCOPED_TRACE(mail);
+        const QString text = Distinct(mail * 1000, 1000) + QStringLiteral("\n");
+        window.Memo()->SetPlainText(text);
+        Click("cmd_ADD");
+        EXPECT_EQ(Text(), QStringLiteral("> ") + text);
+        Click("cmd_ADDx");  // the field's character keeps working beside the text's
+        EXPECT_EQ(Text(), QStringLiteral("\uAC00> ") + text);
+        EXPECT_TRUE(platform::TakeShownMessagesForTesting().isEmpty());
+        Click("cmd_Clear");
+        platform::TakeShownMessagesForTesting();
+    }
+}
+
+// A text with more such characters than there are codes is refused by the commands with a
+// message, and at close it is kept whole as UTF-8, the message naming where.
+TEST_F(ForeignCharsWindowTest, ATextBeyondEveryCodeIsKeptAsUtf8AtClose) {
+    TAffiliate& window = Open();
+    const QString text = QStringLiteral("先頭\n") + Distinct(0, 4000);
+    window.Memo()->SetPlainText(text);
+    Click("cmd_ADD");
+    EXPECT_EQ(Text(), text);
+    EXPECT_EQ(platform::TakeShownMessagesForTesting().size(), 1);
+    platform::QueueAnswerForTesting(true);
+    ASSERT_TRUE(window.close());
+    // The closing question, then where the text went.
+    const QStringList told = platform::TakeShownMessagesForTesting();
+    ASSERT_EQ(told.size(), 2) << told.join(u'|').toStdString();
+    const fs::path kept = folder_ / "Backup" / "Preservation0.txt";
+    EXPECT_TRUE(told[1].contains(QString::fromStdString(kept.string()))) << told[1].toStdString();
+    const std::optional<std::string> bytes = ReadWholeFile(kept);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(*bytes, "\xEF\xBB\xBF" + text.toStdString().replace(6, 1, "\r\n"));
+}
+
 // The counter under the panel and the filter's charcount count by one rule.
 TEST_F(ForeignCharsWindowTest, TheCounterAndTheFilterAgree) {
     TAffiliate& window = Open();

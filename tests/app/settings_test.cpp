@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/reply_settings.h"
+#include "text/cp932.h"
 
 namespace tabiro {
 namespace {
@@ -49,7 +50,7 @@ TEST(FormatSettings, WritesEveryKeyInOrder) {
         "chk_Esc4=0\r\nchk_Esc5=0\r\nchk_Esc6=0\r\nchk_Esc7=0\r\n"
         "ServerHost=\r\n"
         "UpdatePublicKey=RWTxvEHvF33Serze7nQLYl/CEqVOuIGNrM/D/LRcAtnY3mzoct241FRq\r\n"
-        "ReflowWidth=70\r\n"
+        "ReflowWidth=70\r\nReflowHang=0\r\n"
         "QuoteDepth=2\r\nReplyName=\r\nReplyCompany=\r\nReplySignature=\r\nReplyStyle=0\r\n"
         "SendCheckKinds=mail-unsafe,width,mixed,personal,honorific,frame,quotation\r\n"
         "SendCheckFixQuoted=0\r\n"));
@@ -81,6 +82,49 @@ TEST(ReplySettings, ASignatureOfSeveralLinesIsOneLineOfTheFile) {
     EXPECT_TRUE(profile.formal);
     EXPECT_EQ(QuoteDepthOf(settings), 2);  // none in range: the default
     EXPECT_EQ(QuoteDepthOf({"", "", "", "0", "3"}), 3);
+}
+
+// Whatever a field holds stays on its own line of the file: no character of it ends the line or
+// starts a key there, and it reads back as it was.
+TEST(FieldForFile, NoCharacterOfAFieldEndsItsLine) {
+    const std::u16string breakers[] = {u"\u2028", u"\u2029", u"\u0085", u"\r",          u"\n",
+                                       u"\v",     u"\f",     u"\r\n",   u"\u240D\u240A"};
+    for (const std::u16string& breaker : breakers) {
+        const std::u16string field = u"a" + breaker + u"ServerHost=evil.example" + breaker + u"b";
+        std::array<std::string, kSettingsKeys.size()> values;
+        for (std::size_t k = 0; k < values.size(); ++k) values[k] = kSettingsKeys[k].defaultValue;
+        cp932::ForeignChars foreign;
+        const std::optional<std::string> stored = FieldForFile(field, foreign);
+        ASSERT_TRUE(stored.has_value());
+        for (const char c : *stored) {
+            EXPECT_TRUE(c != '\r' && c != '\n' && c != '\v' && c != '\f') << int(c);
+        }
+        values[SettingIndex("txt_SOUSE1")] = *stored;
+        values[kForeignCharactersKey] = foreign.Serialize();
+        const std::vector<SettingValue> read = ParseSettings(FormatSettings(values));
+        std::size_t hosts = 0;
+        for (const SettingValue& v : read) {
+            if (NameOf(v) == "ServerHost") {
+                ++hosts;
+                EXPECT_EQ(v.value, "");
+            }
+            if (NameOf(v) == "txt_SOUSE1") {
+                const auto table = cp932::ForeignChars::Parse(values[kForeignCharactersKey]);
+                ASSERT_TRUE(table.has_value());
+                EXPECT_TRUE(FieldFromFile(v.value, *table) == field);
+            }
+        }
+        EXPECT_EQ(hosts, 1u);
+        EXPECT_EQ(read.size(), kSettingsKeys.size());
+    }
+    // A file written before reads as it always did: a stand-in of a control byte, an emoji
+    // under a user-defined code, a backslash kept as typed.
+    const auto old = cp932::ForeignChars::Parse("F0FA=1F600");
+    ASSERT_TRUE(old.has_value());
+    EXPECT_TRUE(FieldFromFile("a\x0B\xF0\xFA\\n", *old) == u"a\u240B\U0001F600\\n");
+    cp932::ForeignChars table;
+    EXPECT_EQ(FieldForFile(u"\u3042\\n\t", table), "\x82\xA0\\n\t");  // as ever
+    EXPECT_TRUE(table.empty());
 }
 
 TEST(NormalizeFontSize, KeepsSevenToTwenty) {

@@ -77,11 +77,11 @@ TEST(Filter, ByteCommandsListEveryCharacterBeyondTheCodePage) {
 TEST(Filter, ReportsWhatCannotBeConverted) {
     // More characters beyond the code page than it has user-defined codes.
     std::u16string many;
-    for (char16_t c = 0x3400; c < 0x3400 + 2000; ++c) many.push_back(c);  // CJK extension A
+    for (char16_t c = 0x3400; c < 0x3400 + 3000; ++c) many.push_back(c);  // CJK extension A
     FilterResult full = RunFilter({"quote", "--utf8"}, utf8::FromUtf16(many));
     EXPECT_EQ(full.exitCode, 1);
     EXPECT_TRUE(full.out.empty());
-    EXPECT_NE(full.err.find("no user-defined code"), std::string::npos) << full.err;
+    EXPECT_NE(full.err.find("no code of Shift_JIS is left"), std::string::npos) << full.err;
 
     FilterResult notUtf8 = RunFilter({"quote", "--utf8"}, "a\xFF");
     EXPECT_EQ(notUtf8.exitCode, 1);

@@ -76,6 +76,16 @@ cmp -s "$mail" "$scratch/changed.txt" || { echo "a reopened mail saved different
 cmp -s <(head -c "$(stat -c %s "$scratch/original.txt")" "$mail") "$scratch/original.txt" ||
     { echo "the unchanged part was not saved byte for byte"; exit 1; }
 
+# Root may write beside the program, and still keeps its files under its own home: a run as root
+# must not turn the program folder into a portable one for everybody after it.
+if [[ $(id -u) == 0 ]]; then
+    roothome="$scratch/roothome"
+    mkdir -p "$roothome"
+    HOME="$roothome" XDG_CONFIG_HOME= XDG_DATA_HOME= QT_QPA_PLATFORM=offscreen \
+        timeout 5 "$root/usr/bin/tabiro" > "$scratch/root-window.log" 2>&1 || true
+    [[ -d "$roothome/.config/tabiro" ]] ||
+        { echo "root kept no settings folder in its home"; cat "$scratch/root-window.log"; exit 1; }
+fi
 extra=$(ls -A "$root/usr/bin" | grep -vx -e tabiro -e tabiro-text || true)
 [[ -z "$extra" ]] || { echo "written beside the program: $extra"; exit 1; }
 echo ok

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "text/sjis.h"
 #include "text/utf8.h"
 
 namespace tabiro::cp932 {
@@ -146,9 +147,10 @@ TEST(ForeignChars, RoundTripEveryMixture) {
     const std::u16string cases[] = {
         u"\U0001F600 and \U00020BB7\n\U0001F600",  // repeated: one code
         u"\uE000\U0001F600",                       // a user-defined character of the text
-        u"\U0001F600\uE03F",  // the emoji takes 0xF080 first: U+E03F's own code moves
-        u"\uE03F\U0001F600",  // U+E03F holds 0xF080: the emoji takes the next code
-        u"\u2400\uF780\uF000\U0001F600\u240D",  // stand-ins beside it
+        u"\U0001F600\uE03F",
+        u"\uE03F\U0001F600",
+        Decode("\x85\x40") + u"\U0001F600" + Decode("\xEF\xFC"),  // empty rows' codes, read
+        u"\u2400\uF780\uF000\U0001F600\u240D",                    // stand-ins beside it
         std::u16string(1, char16_t{0xD800}) + u" lone halves " + char16_t{0xDC00},
     };
     for (const std::u16string& text : cases) {
@@ -170,24 +172,109 @@ TEST(ForeignChars, RoundTripEveryMixture) {
         }
     }
     ForeignChars table;
-    EXPECT_EQ(Encode(u"\U0001F600", LineBreaks::TextArea, &table).bytes, "\xF0\x80");
+    EXPECT_EQ(Encode(u"\U0001F600", LineBreaks::TextArea, &table).bytes, "\x85\x40");
     EXPECT_EQ(Encode(u"\uE03F\U0001F600", LineBreaks::TextArea, &table).bytes,
-              "\xF1\x80\xF0\x80");                   // the table keeps its codes; U+E03F moves
+              "\xF0\x80\x85\x40");  // the text's own user-defined character keeps its code
+    // ... unless the table gave that code away (a table of the user-defined area alone).
+    auto old = ForeignChars::Parse("F080=1F600");
+    ASSERT_TRUE(old.has_value());
+    EXPECT_EQ(Encode(u"\uE03F\U0001F600", LineBreaks::TextArea, &*old).bytes, "\x85\x40\xF0\x80");
+    // An empty row's code that a text holds as it came (85 40, read from a file) keeps it; one
+    // the table already gave to another character takes another code, as a user-defined one.
+    ForeignChars kept;
+    const std::u16string read = Decode("\x85\x40");
+    EXPECT_EQ(Encode(read + u"\U0001F600", LineBreaks::TextArea, &kept).bytes, "\x85\x40\x85\x41");
+    EXPECT_EQ(EncodeFromUtf8(utf8::FromUtf16(read) + "\U0001F600", &kept).bytes,
+              "\x85\x40\x85\x41");
+    ForeignChars given;
+    const Encoded after = Encode(u"\U0001F600" + read, LineBreaks::TextArea, &given);
+    EXPECT_EQ(after.bytes, "\x85\x40\x85\x41");
+    EXPECT_EQ(Decode(after.bytes, LineBreaks::TextArea, &given), u"\U0001F600" + read);
     EXPECT_EQ(Encode(u"\uE000").bytes, "\xF0\x40");  // without a table: as ever
 }
 
-TEST(ForeignChars, FirstCodesAreOnesSearchesCannotMatchInside) {
+// Tables stored before the empty rows were used (user-defined codes alone) still read, and
+// their bytes decode as they did.
+TEST(ForeignChars, TablesWrittenBeforeStillRead) {
+    const auto old = ForeignChars::Parse("F080=1F600,F0FA=20BB7");
+    ASSERT_TRUE(old.has_value());
+    EXPECT_EQ(Decode("\xF0\x80"
+                     "a\xF0\xFA",
+                     LineBreaks::TextArea, &*old),
+              u"\U0001F600a\U00020BB7");
+    EXPECT_EQ(old->Serialize(), "F080=1F600,F0FA=20BB7");
+    const auto mixed = ForeignChars::Parse("8540=AC00,F080=1F600");
+    ASSERT_TRUE(mixed.has_value());
+    EXPECT_EQ(Decode("\x85\x40\xF0\x80", LineBreaks::TextArea, &*mixed), u"\uAC00\U0001F600");
+}
+
+// Every code a table gives stands, for every walk of the commands, as one double-byte
+// character the code page leaves empty; only when those are taken come the user-defined codes,
+// first the fifty a search cannot match inside.
+TEST(ForeignChars, CodesAreOnesEveryWalkTakesWhole) {
     ForeignChars table;
-    for (char32_t c = 0x1F600; c < 0x1F600 + 50; ++c) {
-        const std::uint16_t code = *table.CodeFor(c);
-        const unsigned trail = code & 0xFF;
-        EXPECT_TRUE(trail == 0x80 || trail == 0xA0 || trail >= 0xFA) << std::hex << code;
+    std::vector<std::uint16_t> codes;
+    for (char32_t c = 0x3400; const auto code = table.CodeFor(c); ++c) codes.push_back(*code);
+    ASSERT_EQ(codes.size(), 940u + 1880u);
+    for (std::size_t n = 0; n < codes.size(); ++n) {
+        const std::uint16_t code = codes[n];
+        const auto lead = static_cast<unsigned char>(code >> 8);
+        const auto trail = static_cast<unsigned char>(code & 0xFF);
+        EXPECT_TRUE(IsCp932TrailByte(trail)) << std::hex << code;
+        if (n < 940) {
+            EXPECT_TRUE(IsSearchLeadByte(lead) && IsCp932LeadByte(lead)) << std::hex << code;
+            EXPECT_FALSE(CharacterOfCode(code).has_value()) << std::hex << code;
+            EXPECT_TRUE(IsEmptyRowCode(code)) << std::hex << code;
+            // Read without the table, still one character (a stand-in), never two.
+            const std::string bytes = {static_cast<char>(lead), static_cast<char>(trail)};
+            EXPECT_EQ(Decode(bytes).size(), 1u) << std::hex << code;
+        } else {
+            EXPECT_TRUE(IsUserDefinedCode(code)) << std::hex << code;
+            if (n < 990) {
+                EXPECT_TRUE(trail == 0x80 || trail == 0xA0 || trail >= 0xFA) << std::hex << code;
+            }
+        }
     }
-    EXPECT_EQ(table.FindIn("a\r\n\xF0\x80\xF1\x80\xF0\x80").size(), 2u);
-    EXPECT_EQ(table.FindIn("a\r\n\xF0\x80")[0].line, 2u);
-    EXPECT_FALSE(ForeignChars::Parse("F0FA=1F600,F0FA=1F601").has_value());
-    EXPECT_FALSE(ForeignChars::Parse("8140=1F600").has_value());  // not a user-defined code
-    EXPECT_FALSE(ForeignChars::Parse("F0FA").has_value());
+    EXPECT_EQ(codes[0], 0x8540);
+    EXPECT_EQ(table.FindIn("a\r\n\x85\x40\x85\x41\x85\x40").size(), 2u);
+    EXPECT_EQ(table.FindIn("a\r\n\x85\x40")[0].line, 2u);
+    EXPECT_FALSE(ForeignChars::Parse("8540=1F600,8540=1F601").has_value());
+    EXPECT_FALSE(ForeignChars::Parse("8140=1F600").has_value());  // a character of its own
+    EXPECT_FALSE(ForeignChars::Parse("ED40=1F600").has_value());  // an IBM extension row
+    EXPECT_TRUE(ForeignChars::Parse("EF40=1F600").has_value());
+}
+
+// A table read back must give each code one character and each character one code: a
+// character with two codes would be written back under either.
+TEST(ForeignChars, ParseRefusesWhatNoTableCouldHaveWritten) {
+    const char* const refused[] = {
+        "F0FA=1F600,F0FA=1F601",  // one code, two characters
+        "F0FA=1F600,F0FB=1F600",  // one character, two codes
+        "8140=1F600",             // a code the code page gives a character
+        "F0FA",                   // no character
+        "F0FA=",                  // an empty character
+        "F0FA=110000",            // beyond Unicode
+    };
+    for (const char* text : refused) EXPECT_FALSE(ForeignChars::Parse(text).has_value()) << text;
+    EXPECT_TRUE(ForeignChars::Parse("F0FA=1F600,F0FB=1F601").has_value());
+    EXPECT_TRUE(ForeignChars::Parse("").has_value());
+}
+
+// Lines end at LF (alone or after CR); a CR alone ends none, as in the line commands.
+TEST(ForeignChars, FindInCountsLinesAtLineFeeds) {
+    const auto table = ForeignChars::Parse("F080=1F600");
+    ASSERT_TRUE(table.has_value());
+    const std::pair<std::string_view, std::size_t> cases[] = {
+        {"\xF0\x80", 1},         {"a\r\n\xF0\x80", 2},  {"a\n\xF0\x80", 2}, {"a\rb\r\xF0\x80", 1},
+        {"\r\r\n\n\xF0\x80", 3}, {"\x82\n\xF0\x80", 2},  // a lead byte before LF takes nothing from
+                                                         // the line's end
+    };
+    for (const auto& [bytes, line] : cases) {
+        const auto found = table->FindIn(bytes);
+        ASSERT_EQ(found.size(), 1u) << bytes;
+        EXPECT_EQ(found[0].line, line) << bytes;
+        EXPECT_EQ(found[0].character, U'\U0001F600');
+    }
 }
 
 }  // namespace
