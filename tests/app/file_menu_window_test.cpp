@@ -145,7 +145,7 @@ TEST_F(FileMenuWindowTest, ClosingWithUnsavedChangesAsksToSave) {
         // The question took the place of 終了しますか？.
         EXPECT_TRUE(platform::TakeShownMessagesForTesting().isEmpty());
         EXPECT_EQ(ReadWholeFile(path)->starts_with("> 本文\n"), answer == CloseAnswer::Save);
-        WriteFileAtomically(path, "本文\n");
+        ASSERT_TRUE(WriteFileAtomically(path, "本文\n").Ok());
     }
     // Saved, it closes after the question described for a text.
     TAffiliate& window = Open();

@@ -239,6 +239,8 @@ TEST(Filter, RunsTheReplyCommands) {
     for (const char* date : {"2026-02-30", "2026-1-1", "today"}) {
         EXPECT_EQ(RunFilter({"reply-frame", "--date", date}, "a").exitCode, 2) << date;
     }
+}
+
 TEST(Filter, ChecksAndFixesBeforeSending) {
     const std::string draft = "山田部長様\n連絡先 03-1234-5678\n> 引用 03-9876-5432\n";
     const FilterResult found =
