@@ -48,9 +48,12 @@ TEST(FormatSettings, WritesEveryKeyInOrder) {
         "ServerHost=\r\n"
         "UpdatePublicKey=RWTxvEHvF33Serze7nQLYl/CEqVOuIGNrM/D/LRcAtnY3mzoct241FRq\r\n"
         "ReflowWidth=70\r\n"));
-    // What is written reads back as it was; the characters beyond the code page only when a
-    // field holds one.
+    // What is written reads back as it was; the characters beyond the code page and the recent
+    // files only when there are some.
     values.back() = "F0FA=1F600";
+    for (const std::string_view key : kRecentFileKeys) {
+        values[SettingIndex(key)] = "file:///home/user/%E4%B8%80" + std::string(key) + ".txt";
+    }
     const std::vector<SettingValue> read = ParseSettings(FormatSettings(values));
     ASSERT_EQ(read.size(), kSettingsKeys.size());
     for (std::size_t k = 0; k < read.size(); ++k) {
