@@ -18,6 +18,7 @@
 #include "app/shell_link.h"
 #include "app/waits.h"
 #include "io/file_io.h"
+#include "text/lines.h"
 #include "ui_affiliate.h"
 
 namespace tabiro {
@@ -216,10 +217,15 @@ void TAffiliate::FormDropFiles(const QStringList& paths) {
     // nothing is replaced.
     if (!SavePreservation()) return;
     // Read in whatever encoding the file is in, as the menu's 開く reads it; every CR, LF and
-    // CR LF is a line break of the text area, as it always was for a drop.
-    QString text = FromU16(files::DecodeText(*bytes).text);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    RecordInPlaceChange([&] { ui_->MemoX->SetPlainText(text); });
+    // CR LF is a line break of the text area, as it always was for a drop. Shift_JIS goes
+    // straight into the text area, as before (a 100 MB drop in one pass).
+    if (files::DetectEncoding(*bytes) == files::FileEncoding::ShiftJis) {
+        RecordInPlaceChange([&] { ui_->MemoX->SetBytes(ToCrLf(*bytes)); });
+    } else {
+        QString text = FromU16(files::DecodeText(*bytes).text);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        RecordInPlaceChange([&] { ui_->MemoX->SetPlainText(text); });
+    }
     const auto& timing = waits::Current();
     platform::Blink(Qt::yellow, ui_->MemoX, 1, timing.dropBlinkOnMs, timing.dropBlinkOffMs);
 }

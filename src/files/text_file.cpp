@@ -50,6 +50,16 @@ std::u16string FromSjis(std::string_view sjis) {
     return cp932::Decode(sjis, cp932::LineBreaks::AsIs);
 }
 
+// Valid UTF-8, checked without making the text.
+bool IsUtf8(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const utf8::Decoded c = utf8::DecodeAt(bytes, i);
+        if (c.codePoint == 0xFFFD && c.length == 1) return false;
+        i += c.length;
+    }
+    return true;
+}
+
 // The encoding of a file without a byte-order mark whose bytes are not all UTF-8 (or are ASCII).
 FileEncoding Guess(std::string_view bytes) {
     switch (GuessJapaneseEncoding(bytes)) {
@@ -129,6 +139,13 @@ std::optional<std::u16string> DecodeAs(std::string_view bytes, FileEncoding enco
             return FromUtf16Bytes(bytes, true);
     }
     return std::nullopt;
+}
+
+FileEncoding DetectEncoding(std::string_view bytes) {
+    if (bytes.starts_with(kUtf8Mark)) return FileEncoding::Utf8;
+    if (bytes.starts_with(kUtf16LeMark)) return FileEncoding::Utf16Le;
+    if (bytes.starts_with(kUtf16BeMark)) return FileEncoding::Utf16Be;
+    return !IsAscii(bytes) && IsUtf8(bytes) ? FileEncoding::Utf8 : Guess(bytes);
 }
 
 DecodedText DecodeText(std::string_view bytes) {

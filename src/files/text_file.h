@@ -33,6 +33,10 @@ struct DecodedText {
 // The line end is the file's first one (LF when it has none); CR LF then becomes '\n'.
 DecodedText DecodeText(std::string_view bytes);
 
+// The encoding DecodeText reads the bytes in, found without decoding them (a byte-order mark is
+// taken at its word: the decoding falls back to the guess when what follows is not that).
+FileEncoding DetectEncoding(std::string_view bytes);
+
 // The bytes read as `encoding` (no byte-order mark, line ends untouched); nullopt when they are
 // not that encoding. Shift_JIS reads everything.
 std::optional<std::u16string> DecodeAs(std::string_view bytes, FileEncoding encoding);

@@ -45,7 +45,7 @@ const FileCase kFiles[] = {
     {"bom.txt", "\xEF\xBB\xBF本文\r\n", "本文\n", "UTF-8 (BOM)  CR LF"},
     {"sjis.txt", "\x96\x7B\x95\xB6\r\n\x87\x40\r\n", "本文\n①\n", "Shift_JIS  CR LF"},
     {"euc.txt", "\xCB\xDC\xCA\xB8\n", "本文\n", "EUC-JP  LF"},
-    {"jis.txt", "\x1B$BK\\J8\x1B(B\r\n", "本文\n", "ISO-2022-JP  CR LF"},
+    {"jis.txt", "Re: \x1B$BK\\J8\x1B(B\r\n", "Re: 本文\n", "ISO-2022-JP  CR LF"},
     {"ascii.txt", "Dear all,\n", "Dear all,\n", "UTF-8  LF"},
     {"invalid.txt", "a\x80\xFF\n", "a\uF780\uF7FF\n", "Shift_JIS  LF"},
 };
@@ -212,11 +212,14 @@ TEST_F(FileMenuWindowTest, TheTextAreaFontLinesUpColumns) {
         QLocale::setDefault(locale);
         TAffiliate& window = Open();
         const QFont font = window.Memo()->font();
-        EXPECT_TRUE(QFontInfo(font).fixedPitch()) << QFontInfo(font).family().toStdString();
-        const QFontMetrics metrics(font);
-        EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("あ")),
-                  2 * metrics.horizontalAdvance(QStringLiteral("a")))
-            << QFontInfo(font).family().toStdString();
+        const QString family = QFontInfo(font).family();
+        EXPECT_TRUE(family == QStringLiteral("IPAGothic") ||
+                    family == QStringLiteral("ＭＳ ゴシック"))
+            << family.toStdString();
+        // Within the pixel the glyphs are hinted to.
+        const QFontMetricsF metrics(font);
+        EXPECT_NEAR(metrics.horizontalAdvance(QStringLiteral("あ")),
+                    2 * metrics.horizontalAdvance(QStringLiteral("a")), 1.0);
         EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiii")),
                   metrics.horizontalAdvance(QStringLiteral("WWWW")));
     }

@@ -54,9 +54,12 @@ TEST(FormatSettings, WritesEveryKeyInOrder) {
         "QuoteDepth=2\r\nReplyName=\r\nReplyCompany=\r\nReplySignature=\r\nReplyStyle=0\r\n"
         "SendCheckKinds=mail-unsafe,width,mixed,personal,honorific,frame,quotation\r\n"
         "SendCheckFixQuoted=0\r\n"));
-    // What is written reads back as it was; the characters beyond the code page only when a
-    // field holds one.
+    // What is written reads back as it was; the characters beyond the code page and the recent
+    // files only when there are some.
     values.back() = "F0FA=1F600";
+    for (const std::string_view key : kRecentFileKeys) {
+        values[SettingIndex(key)] = "file:///home/user/%E4%B8%80" + std::string(key) + ".txt";
+    }
     const std::vector<SettingValue> read = ParseSettings(FormatSettings(values));
     ASSERT_EQ(read.size(), kSettingsKeys.size());
     for (std::size_t k = 0; k < read.size(); ++k) {

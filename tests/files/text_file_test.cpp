@@ -49,6 +49,7 @@ TEST(TextFile, DetectsEachEncodingAndWritesTheSameBytesBack) {
     for (const DetectionCase& c : DetectionCases()) {
         const DecodedText decoded = DecodeText(c.bytes);
         EXPECT_EQ(EncodingName(decoded.form.encoding), EncodingName(c.encoding)) << c.name;
+        EXPECT_EQ(EncodingName(DetectEncoding(c.bytes)), EncodingName(c.encoding)) << c.name;
         EXPECT_EQ(decoded.form.lineEnd, c.lineEnd) << c.name;
         EXPECT_EQ(decoded.form.byteOrderMark, c.byteOrderMark) << c.name;
         EXPECT_EQ(utf8::FromUtf16(decoded.text), c.text) << c.name;
