@@ -255,10 +255,13 @@ class TAffiliate : public QMainWindow {
     void ApplyVersionCheckResult(const VersionCheckResult& result);
     void SetBusyCursor(bool busy);
     void StopVersionChecks();
-    // The progress bar's part in a download.
-    DownloadProgress ProgressOnBar();
-    // Tells the user what the update run ended with; closes the window unless it was refused
-    // or never got an answer.
+    // What an update run would fetch now: the version and address of the last check.
+    UpdateRequest CurrentUpdateRequest() const;
+    // Runs the update off the window's thread, with a dialog that shows the download and can
+    // cancel it; the window keeps painting meanwhile.
+    void RunUpdateInBackground(UpdateRequest request);
+    // Tells the user what the update run ended with; closes the window unless it was refused,
+    // cancelled or never got an archive.
     void ShowUpdateOutcome(const UpdateResult& result);
     // The settings kept in members rather than in a control of the same name; nullptr for others.
     std::string* SettingWithoutControl(std::string_view key);

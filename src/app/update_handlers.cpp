@@ -2,12 +2,17 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <thread>
 
 #include "app/affiliate.h"
 #include "app/platform.h"
@@ -21,6 +26,59 @@ namespace {
 int ClampToInt(std::uint64_t value) {
     return static_cast<int>(std::min<std::uint64_t>(value, INT_MAX));
 }
+
+// The download's size and speed as it goes, and the button that stops it; the window's progress
+// bar shows it too.
+class UpdateProgressDialog : public QProgressDialog {
+  public:
+    UpdateProgressDialog(QWidget* parent, QProgressBar* bar)
+        : QProgressDialog(QStringLiteral("更新ファイルに接続しています…"),
+                          QStringLiteral("キャンセル"), 0, 0, parent),
+          bar_(bar) {
+        setWindowTitle(QStringLiteral("タビロの更新"));
+        setWindowModality(Qt::WindowModal);
+        setMinimumDuration(0);
+        setAutoClose(false);
+        setAutoReset(false);
+        setMinimumWidth(360);
+        show();
+    }
+    void Begin(std::uint64_t size) {
+        size_ = size;
+        clock_.start();
+        setRange(0, size > 0 ? 1000 : 0);  // per mille: sizes beyond an int
+        bar_->setRange(0, ClampToInt(size));
+        bar_->setValue(0);
+        bar_->setVisible(true);
+        Show();
+    }
+    void Advance(std::uint64_t bytes) {
+        received_ += bytes;
+        bar_->setValue(ClampToInt(received_));
+        Show();
+    }
+    void End() { bar_->setVisible(false); }
+
+  private:
+    static double Kilobytes(std::uint64_t bytes) { return static_cast<double>(bytes) / 1024.0; }
+    void Show() {
+        if (size_ > 0) {
+            setValue(ClampToInt(std::min<std::uint64_t>(received_ * 1000 / size_, 1000)));
+        }
+        const double seconds = static_cast<double>(std::max<qint64>(clock_.elapsed(), 1)) / 1000.0;
+        const QString total =
+            size_ > 0 ? QStringLiteral(" / %1 KB").arg(Kilobytes(size_), 0, 'f', 1) : QString();
+        setLabelText(QStringLiteral("更新ファイルをダウンロードしています\n%1 KB%2（%3 KB/秒）")
+                         .arg(Kilobytes(received_), 0, 'f', 1)
+                         .arg(total)
+                         .arg(Kilobytes(received_) / seconds, 0, 'f', 1));
+    }
+
+    QProgressBar* bar_;
+    QElapsedTimer clock_;
+    std::uint64_t size_ = 0;
+    std::uint64_t received_ = 0;
+};
 
 }  // namespace
 
@@ -93,44 +151,65 @@ void TAffiliate::tmrNewVerDLQSTimer() {
                                   .arg(QString::fromStdString(serverVersionText_)));
         return;
     }
+    // The question runs an event loop, where a later check may land: the answer is about the
+    // version and address the question was asked for.
+    const UpdateRequest asked = CurrentUpdateRequest();
     if (platform::AskYesNo(this, QStringLiteral("「タビロ」の新しいバージョンが出ています\n"
                                                 "自動ダウンロード出来ます！！\n"
                                                 "ダウンロードしますか？"))) {
-        cmd_GetFileClick();
+        RunUpdateInBackground(asked);
     }
 }
 
-DownloadProgress TAffiliate::ProgressOnBar() {
-    QProgressBar* bar = ui_->ProgressBar1;
-    DownloadProgress progress;
-    progress.begin = [bar](std::uint64_t maximum) {
-        bar->setRange(0, ClampToInt(maximum));
-        bar->setValue(0);
-        bar->setVisible(true);
-        bar->repaint();
-    };
-    progress.advance = [bar](std::uint64_t bytes) {
-        bar->setValue(ClampToInt(static_cast<std::uint64_t>(bar->value()) + bytes));
-        bar->repaint();
-    };
-    progress.end = [bar] { bar->setVisible(false); };
-    progress.fileError = [this] { platform::ShowFileError(this); };
-    return progress;
+UpdateRequest TAffiliate::CurrentUpdateRequest() const {
+    UpdateRequest request{std::filesystem::path(programFolder_.toStdString()), updateArchiveUrl_,
+                          serverHost_, updatePublicKey_, serverVersionText_};
+    request.programVersion = version_.value;
+    return request;
 }
 
-void TAffiliate::cmd_GetFileClick() {
-    // The run holds the window's thread until it ends: let the desktop take the question away
-    // and the window paint what it covered first (no input is taken meanwhile).
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
-    const UpdateResult result = RunUpdate(
-        {std::filesystem::path(programFolder_.toStdString()), updateArchiveUrl_, serverHost_,
-         updatePublicKey_, serverVersionText_},
-        ProgressOnBar(),
-        [](const std::filesystem::path& program, const std::vector<std::string>& args) {
-            QStringList arguments;
-            for (const std::string& arg : args) arguments << QString::fromStdString(arg);
-            return platform::StartProgram(QString::fromStdString(program.string()), arguments);
-        });
+void TAffiliate::cmd_GetFileClick() { RunUpdateInBackground(CurrentUpdateRequest()); }
+
+void TAffiliate::RunUpdateInBackground(UpdateRequest request) {
+    std::atomic<bool> stop{false};
+    request.stop = &stop;
+    UpdateProgressDialog dialog(this, ui_->ProgressBar1);
+    connect(&dialog, &QProgressDialog::canceled, this, [&stop] { stop = true; });
+    QEventLoop loop;
+    UpdateResult result{UpdateOutcome::kCancelled, {}};
+    // Everything the run tells the window goes through the window's event loop, in order.
+    const auto onWindow = [this](std::function<void()> call) {
+        QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+    };
+    DownloadProgress progress;
+    progress.begin = [&](std::uint64_t size) { onWindow([&, size] { dialog.Begin(size); }); };
+    progress.advance = [&](std::uint64_t bytes) {
+        onWindow([&, bytes] { dialog.Advance(bytes); });
+    };
+    progress.end = [&] { onWindow([&] { dialog.End(); }); };
+    progress.fileError = [&] { onWindow([this] { platform::ShowFileError(this); }); };
+    // The updater is started from the window's thread, as every program the window starts.
+    const StartProgramFunction start = [this](const std::filesystem::path& program,
+                                              const std::vector<std::string>& args) {
+        bool started = false;
+        QMetaObject::invokeMethod(
+            this,
+            [&] {
+                QStringList arguments;
+                for (const std::string& arg : args) arguments << QString::fromStdString(arg);
+                started =
+                    platform::StartProgram(QString::fromStdString(program.string()), arguments);
+            },
+            Qt::BlockingQueuedConnection);
+        return started;
+    };
+    std::thread run([&] {
+        result = RunUpdate(request, progress, start);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    run.join();
+    dialog.close();
     ShowUpdateOutcome(result);
 }
 
@@ -138,8 +217,14 @@ void TAffiliate::ShowUpdateOutcome(const UpdateResult& result) {
     const QString updater = programFolder_ + QString::fromLatin1(server::kUpdaterName);
     const QString notStarted = QStringLiteral("\n更新プログラムは起動していません。");
     switch (result.outcome) {
+        case UpdateOutcome::kCancelled:
+            return;
         case UpdateOutcome::kNoAnswer:
-            return;  // as when the check finds no server: nothing to say
+        case UpdateOutcome::kDownloadFailed:
+            platform::ShowMessage(this,
+                                  QStringLiteral("更新ファイルをダウンロードできませんでした。\n") +
+                                      QString::fromStdString(result.reason) + notStarted);
+            return;  // the window stays
         case UpdateOutcome::kRefused:
             platform::ShowMessage(
                 this, QStringLiteral("更新ファイルを確認できなかったため、更新を中止しました。\n") +

@@ -163,12 +163,13 @@ CommandOutcome HalfWidth(const CommandInput& in) {
 
 // The guess is the first piece's that tells (a piece ends in CR LF, so every byte the guess
 // looks ahead at is in it); for a whole text, its own. Until one tells, the output is held back,
-// since a refusal must come before anything is written; after a 0x1A the conversion has ended.
+// since a refusal must come before anything is written; after a 0x1A the conversion has ended,
+// which the last piece says with the number of bytes left.
 PieceRunner EucJpConversionInPieces(JapaneseEncoding refused, std::string_view message,
-                                    std::string (*convert)(std::string_view, bool&)) {
+                                    std::string (*convert)(std::string_view, EndOfText&)) {
     struct State {
         bool decided = false;
-        bool ended = false;
+        EndOfText end;
         std::string held;
     };
     return [=, state = State{}](std::string_view piece, bool last) mutable {
@@ -177,13 +178,24 @@ PieceRunner EucJpConversionInPieces(JapaneseEncoding refused, std::string_view m
             if (guess == refused) return Refuse(message);
             state.decided = guess != JapaneseEncoding::Undecided;
         }
-        std::string out = state.ended ? std::string() : convert(piece, state.ended);
+        std::string out;
+        if (state.end.reached) {
+            state.end.bytesLeft += piece.size();
+        } else {
+            out = convert(piece, state.end);
+        }
         if (!state.decided && !last) {
             state.held += out;
             return Done({});
         }
         if (!state.held.empty()) out = std::exchange(state.held, {}) + out;
-        return Done(std::move(out));
+        CommandOutcome outcome = Done(std::move(out));
+        if (last && state.end.reached) {
+            outcome.notice = "tabiro-text: the text ended at a byte 0x1A; the " +
+                             std::to_string(state.end.bytesLeft) +
+                             " bytes after it were not converted\n";
+        }
+        return outcome;
     };
 }
 PieceRunner ToEucJpInPieces(const CommandInput&) {
@@ -421,8 +433,10 @@ const std::array kCommands{
     ByLines({"extract-mail", "extract-mail", 0, {}, WholeText<ExtractMailAddresses>}),
     ByLines({"extract-url", "extract-url", 0, {}, WholeText<ExtractUrls>}, UrlsInPieces),
     ByLines({"halfwidth", "halfwidth [--sel START:LEN] [--iso]", 0, {"--sel", "--iso"}, HalfWidth}),
-    ByLines({"url-encode", "url-encode", 0, {}, WholeText<UrlEncode>, false, true}),
-    ByLines({"url-decode", "url-decode", 0, {}, WholeText<UrlDecode>, false, true}),
+    InPieces(PieceEnd::AfterCrOrLf,
+             {"url-encode", "url-encode", 0, {}, WholeText<UrlEncode>, false, true}),
+    InPieces(PieceEnd::AfterCrOrLf,
+             {"url-decode", "url-decode", 0, {}, WholeText<UrlDecode>, false, true}),
     CommandEntry{"tag-url-encode", "tag-url-encode", 0, {}, WholeText<EncodeTagLinks>, false, true},
     InPieces(PieceEnd::AfterByteTriple,
              {"base64-encode", "base64-encode", 0, {}, WholeText<Base64Encode>, false, true}),
@@ -438,7 +452,8 @@ const std::array kCommands{
                  Guess,
                  true,
                  true},
-    ByLines({"mask", "mask", 0, {}, WholeText<MaskPersonalData>}),
+    // Its items come from the whole text and are masked wherever they stand.
+    CommandEntry{"mask", "mask", 0, {}, WholeText<MaskPersonalData>},
     CommandEntry{"reflow",
                  "reflow [--width N] [--hang] [--sel START:LEN]   (N from 10 to 1000, 70 by "
                  "default)",

@@ -337,6 +337,7 @@ FilterResult StreamPrepared(Prepared& p, const Reader& read, const Writer& write
     // A refusal comes before anything is written: the line commands refuse only for their
     // arguments (the first piece tells), the conversions hold their output until they know.
     std::optional<FilterResult> refused;
+    std::string notices;
     const auto run = [&](std::string_view piece, bool last) {
         if (refused) return std::string();
         CommandOutcome result = runner(piece, last);
@@ -344,13 +345,14 @@ FilterResult StreamPrepared(Prepared& p, const Reader& read, const Writer& write
             refused = Finish(result, p.japanese);
             return std::string();
         }
+        notices += result.notice;
         return std::move(result.text);
     };
     const StreamOutcome outcome = StreamPieces(read, write, run, *entry.pieces, pieceSize);
     if (refused) return std::move(*refused);
     switch (outcome) {
         case StreamOutcome::Done:
-            return FilterResult{};
+            return FilterResult{0, {}, std::move(notices)};
         case StreamOutcome::ReadFailed:
             return Unreadable(p.japanese);
         case StreamOutcome::WriteFailed:

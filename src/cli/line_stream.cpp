@@ -28,8 +28,9 @@ StreamOutcome StreamPieces(const Reader& read, const Writer& write, const PieceC
         ended = n == 0;
         const std::string_view unprocessed(buffer.get(), used);
         // Whole lines go now; a CR LF split between two reads is found once both halves are in.
-        // What was kept before holds no CR LF: only the new bytes (and the one before) are looked
-        // at, so a long line is not searched again at every read.
+        // What was kept before holds no CR LF (no CR or LF where pieces end after either): only
+        // the new bytes (and the one before) are looked at, so a long line is not searched again
+        // at every read.
         std::size_t cut = used;
         if (!ended && end == PieceEnd::AfterByteTriple) {
             cut = used / 3 * 3;
@@ -39,6 +40,10 @@ StreamOutcome StreamPieces(const Reader& read, const Writer& write, const PieceC
             const std::size_t lastBreak = unprocessed.substr(from).rfind("\r\n");
             if (lastBreak == std::string_view::npos) continue;
             cut = from + lastBreak + 2;
+        } else if (!ended && end == PieceEnd::AfterCrOrLf) {
+            const std::size_t lastBreak = unprocessed.substr(before).find_last_of("\r\n");
+            if (lastBreak == std::string_view::npos) continue;
+            cut = before + lastBreak + 1;
         }
         if (cut > 0 || ended) {
             std::string result = command(unprocessed.substr(0, cut), ended);

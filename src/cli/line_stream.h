@@ -20,10 +20,11 @@ using PieceCommand = std::function<std::string(std::string_view piece, bool last
 
 enum class StreamOutcome { Done, ReadFailed, WriteFailed };
 
-// Where a piece may end: just after a CR LF (line commands), after any multiple of three bytes
-// (Base64 encoding, which writes four characters for every three bytes), or anywhere (a
-// command that carries what it has not finished from one piece to the next).
-enum class PieceEnd { AfterLineBreak, AfterByteTriple, Anywhere };
+// Where a piece may end: just after a CR LF (line commands), just after a CR or an LF (commands
+// that hold nothing across one: no character or escape holds either byte), after any multiple
+// of three bytes (Base64 encoding, which writes four characters for every three bytes), or
+// anywhere (a command that carries what it has not finished from one piece to the next).
+enum class PieceEnd { AfterLineBreak, AfterCrOrLf, AfterByteTriple, Anywhere };
 
 // `pieceSize` is how much is read at a time; a line longer than that is read on until it ends.
 // Output is handed to `write` in blocks of about `pieceSize`.

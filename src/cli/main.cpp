@@ -18,18 +18,25 @@
 
 namespace {
 
-// Standard input as one view: a regular file is mapped as it is, anything else read whole.
+// Standard input as one view, from where it stands (a script may have read a header before):
+// a regular file is mapped from there, anything else read whole.
 class Input {
   public:
     bool Read() {
         struct stat info {};
-        if (::fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-            const auto size = static_cast<std::size_t>(info.st_size);
+        const off_t offset = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
+        if (::fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode) && offset >= 0 &&
+            info.st_size > offset) {
+            // A mapping starts at a page; the view skips what comes before the offset.
+            const auto page = static_cast<off_t>(::sysconf(_SC_PAGESIZE));
+            const off_t start = offset / page * page;
+            const auto size = static_cast<std::size_t>(info.st_size - start);
             void* mapped =
-                ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, STDIN_FILENO, 0);
+                ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, STDIN_FILENO, start);
             if (mapped != MAP_FAILED) {
                 mapped_ = mapped;
                 size_ = size;
+                skip_ = static_cast<std::size_t>(offset - start);
                 return true;
             }
         }
@@ -45,8 +52,9 @@ class Input {
         }
     }
     std::string_view View() const {
-        return mapped_ != nullptr ? std::string_view(static_cast<const char*>(mapped_), size_)
-                                  : std::string_view(bytes_);
+        return mapped_ != nullptr
+                   ? std::string_view(static_cast<const char*>(mapped_), size_).substr(skip_)
+                   : std::string_view(bytes_);
     }
     ~Input() {
         if (mapped_ != nullptr) ::munmap(mapped_, size_);
@@ -55,6 +63,7 @@ class Input {
   private:
     void* mapped_ = nullptr;
     std::size_t size_ = 0;
+    std::size_t skip_ = 0;
     std::string bytes_;
 };
 
@@ -93,6 +102,8 @@ int main(int argc, char* argv[]) {
     tabiro::KeepFreedMemoryForReuse();
     // A reader that went away is a write error like any other: told, with exit status 1.
     std::signal(SIGPIPE, SIG_IGN);
+    // So is a file-size limit: the write fails with EFBIG, which is told like any other.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
     const bool wantsInput = [&] {
         for (const std::string& a : args) {

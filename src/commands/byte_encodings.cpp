@@ -175,17 +175,17 @@ JapaneseEncoding GuessJapaneseEncoding(std::string_view bytes) {
 }
 
 std::string SjisToEucJp(std::string_view bytes) {
-    bool endOfText = false;
+    EndOfText endOfText;
     return SjisToEucJp(bytes, endOfText);
 }
 
-std::string SjisToEucJp(std::string_view bytes, bool& endOfText) {
+std::string SjisToEucJp(std::string_view bytes, EndOfText& endOfText) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const unsigned char b = Byte(bytes, i);
         if (b == kEndOfText) {
-            endOfText = true;
+            endOfText.Reach(bytes.size() - i - 1);
             break;
         }
         if ((b >= 0x81 && b <= 0x9F) || b >= 0xE0) {
@@ -217,17 +217,17 @@ std::string SjisToEucJp(std::string_view bytes, bool& endOfText) {
 }
 
 std::string EucJpToSjis(std::string_view bytes) {
-    bool endOfText = false;
+    EndOfText endOfText;
     return EucJpToSjis(bytes, endOfText);
 }
 
-std::string EucJpToSjis(std::string_view bytes, bool& endOfText) {
+std::string EucJpToSjis(std::string_view bytes, EndOfText& endOfText) {
     std::string out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const unsigned char b = Byte(bytes, i);
         if (b == kEndOfText) {
-            endOfText = true;
+            endOfText.Reach(bytes.size() - i - 1);
             break;
         }
         if (b < 0x80) {
@@ -241,7 +241,7 @@ std::string EucJpToSjis(std::string_view bytes, bool& endOfText) {
         const unsigned char second = Byte(bytes, ++i);
         if (b == 0x8E) {
             if (second == kEndOfText) {
-                endOfText = true;
+                endOfText.Reach(bytes.size() - i - 1);
                 break;
             }
             out.push_back(static_cast<char>(second));

@@ -32,8 +32,17 @@ JapaneseEncoding GuessJapaneseEncoding(std::string_view bytes);
 // Both end at a byte 0x1A; a lead byte without a partner at the very end is copied.
 std::string SjisToEucJp(std::string_view bytes);
 std::string EucJpToSjis(std::string_view bytes);
+// Whether a 0x1A ended a conversion, and how many bytes after it were left unconverted.
+struct EndOfText {
+    bool reached = false;
+    std::size_t bytesLeft = 0;
+    void Reach(std::size_t left) {
+        reached = true;
+        bytesLeft += left;
+    }
+};
 // The same, telling whether a 0x1A ended the conversion (for a text given in parts).
-std::string SjisToEucJp(std::string_view bytes, bool& endOfText);
-std::string EucJpToSjis(std::string_view bytes, bool& endOfText);
+std::string SjisToEucJp(std::string_view bytes, EndOfText& endOfText);
+std::string EucJpToSjis(std::string_view bytes, EndOfText& endOfText);
 
 }  // namespace tabiro

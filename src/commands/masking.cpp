@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -29,13 +28,45 @@ bool IsDigitChar(std::string_view ch) {
 }
 bool IsDash(std::string_view ch) { return ch == "-" || ch == kFullWidthDash; }
 
-// The first at sign of either width standing as a character of its own: its offset and size.
-std::pair<std::size_t, std::size_t> FirstAtSign(std::string_view line) {
-    const std::size_t half = SjisPos(line, "@", 0);
-    const std::size_t full = SjisPos(line, kFullWidthAt, 0);
-    if (half == 0 && full == 0) return {std::string_view::npos, 0};
-    if (full == 0 || (half != 0 && half < full)) return {half - 1, 1};
-    return {full - 1, 2};
+// The at signs of either width standing as characters of their own, in order: offset and size.
+std::vector<std::pair<std::size_t, std::size_t>> AtSigns(std::string_view line) {
+    std::vector<std::pair<std::size_t, std::size_t>> signs;
+    for (std::string_view sign : {std::string_view("@"), kFullWidthAt}) {
+        for (std::size_t at = line.find(sign); at != std::string_view::npos;
+             at = line.find(sign, at + 1)) {
+            if (BeginsSearchCharacter(line, at)) signs.emplace_back(at, sign.size());
+        }
+    }
+    std::sort(signs.begin(), signs.end());
+    return signs;
+}
+
+// The addresses of one line, each taken out of the line in turn around its line's first at
+// sign up to the stop characters; what was taken stays in the line only where it reached the
+// line's start or end. The line as it stands is what stayed before the at signs taken so far
+// followed by line[rest, end): only whether that part holds a stop and its bytes after the last
+// stop can join the next address, so each at sign is looked at once where the line is read.
+void AppendAddresses(std::string_view line, std::string& list) {
+    std::string keptTail;      // what stayed before, after its last stop
+    bool keptHasStop = false;  // otherwise keptTail is all of it, from the line's start
+    std::size_t rest = 0;
+    for (const auto& [at, size] : AtSigns(line)) {
+        if (at < rest) continue;  // taken with an address before
+        std::size_t localStart = at;
+        while (localStart > rest && !IsStop(line[localStart - 1])) --localStart;
+        const bool stopInRest = localStart > rest;
+        std::size_t domainEnd = at + size;
+        while (domainEnd < line.size() && !IsStop(line[domainEnd])) ++domainEnd;
+        if (!stopInRest) list.append(keptTail);
+        list.append(line.substr(localStart, domainEnd - localStart)).append(";");
+        if (stopInRest || keptHasStop) {
+            keptTail.clear();  // what stays before ends in a stop
+            keptHasStop = true;
+        } else {
+            keptTail.append(line.substr(rest, at - rest));  // the local part reached the start
+        }
+        rest = domainEnd < line.size() ? domainEnd : at + size;
+    }
 }
 
 // Items are collected into a list text, each followed by ";", and read back from it.
@@ -200,10 +231,9 @@ struct MaskTurn {
     bool listedAgain = false;  // the item has a later turn too
 };
 
-std::vector<MaskTurn> MaskTurns(std::string_view addresses, std::string_view numbers) {
+std::vector<MaskTurn> MaskTurns(std::string_view list, std::string (*mask)(std::string_view)) {
     std::vector<MaskTurn> turns;
-    for (std::string_view item : Items(addresses)) turns.push_back({item, MaskedAddress(item)});
-    for (std::string_view item : Items(numbers)) turns.push_back({item, MaskedNumber(item)});
+    for (std::string_view item : Items(list)) turns.push_back({item, mask(item)});
     return turns;
 }
 
@@ -231,7 +261,7 @@ ChangedSpan SpanOfChange(std::string_view before, std::string_view after) {
     return {prefix, after.size() - suffix};
 }
 
-// The turns in order over one line, taking only those whose item occurs in the line as it
+// The turns in order over one run of a line, taking only those whose item occurs in it as it
 // stands then. No item starts before `firstItem`. After a change, a masked form or what an
 // address kept of its line can hold a later item: only items that reach into the changed span
 // are new, the rest of the line was looked at before. An item listed again later waits until
@@ -275,31 +305,53 @@ std::string MaskLineInTurns(std::string_view line, std::size_t firstItem,
     return current;
 }
 
+// A byte that no number holds and that no character reaches over (it is no lead byte, so the
+// byte after it starts a character whatever came before).
+bool SeparatesNumbers(unsigned char b) {
+    const bool inNumber = (b >= '0' && b <= '9') || b == '-' || (b >= 0x4F && b <= 0x58) ||
+                          b == 0x7C;  // digits, dashes and the second bytes of their wide forms
+    return !inNumber && !IsCp932LeadByte(b);
+}
+
+// The turns in order over the whole text, where no item holds a byte that `separates`, nor does
+// any character reach over one: an item occurs only inside a run of bytes between such bytes,
+// where the turns are taken run by run, so a long line costs what its runs cost. Runs that
+// hold no item are copied as they stand; the walk stops only where one starts.
+std::string MaskRunsInTurns(std::string_view text, std::vector<MaskTurn> turns,
+                            bool (*separates)(unsigned char)) {
+    if (turns.empty()) return std::string(text);
+    ItemIndex index(turns.size());
+    for (std::size_t rank = 0; rank < turns.size(); ++rank) index.Add(turns[rank].item, rank);
+    for (std::size_t rank = 0; rank < turns.size(); ++rank) {
+        turns[rank].listedAgain = index.NextTurn(turns[rank].item, rank) != ItemIndex::kNone;
+    }
+    const auto separatesAt = [&](std::size_t i) {
+        return separates(static_cast<unsigned char>(text[i]));
+    };
+    std::string out;
+    out.reserve(text.size());
+    std::size_t copied = 0;
+    for (std::size_t hit = index.FindItem(text, 0); hit != std::string_view::npos;) {
+        std::size_t start = hit;
+        while (start > copied && !separatesAt(start - 1)) --start;
+        std::size_t end = hit;
+        while (end < text.size() && !separatesAt(end)) ++end;
+        out.append(text.substr(copied, start - copied));
+        out.append(MaskLineInTurns(text.substr(start, end - start), hit - start, turns, index));
+        copied = end;
+        hit = end < text.size() ? index.FindItem(text, end + 1) : std::string_view::npos;
+    }
+    out.append(text.substr(copied));
+    return out;
+}
+
 }  // namespace
 
 std::string CollectMailAddresses(std::string_view text) {
     std::string list;
     LineWalk walk(text);
-    std::string_view raw;
-    std::string line;
-    while (walk.Next(raw)) {
-        line.assign(raw);
-        for (auto [at, size] = FirstAtSign(line); at != std::string_view::npos;
-             std::tie(at, size) = FirstAtSign(line)) {
-            const std::string_view sign = std::string_view(line).substr(at, size);
-            std::string before = line.substr(0, at);
-            std::string after = line.substr(at + size);
-            std::size_t localStart = before.size();
-            while (localStart > 0 && !IsStop(before[localStart - 1])) --localStart;
-            std::size_t domainEnd = 0;
-            while (domainEnd < after.size() && !IsStop(after[domainEnd])) ++domainEnd;
-            list.append(before, localStart).append(sign).append(after, 0, domainEnd).append(";");
-            // What was taken stays in the line only where it reached the line's start or end.
-            if (localStart > 0) before.resize(localStart);
-            if (domainEnd < after.size()) after.erase(0, domainEnd);
-            line = before + after;
-        }
-    }
+    std::string_view line;
+    while (walk.Next(line)) AppendAddresses(line, list);
     return list;
 }
 
@@ -377,43 +429,23 @@ std::string MaskPhoneNumber(std::string_view text, std::string_view number) {
 }
 
 std::string MaskItemByItem(std::string_view text) {
-    return MaskInTurns(text, MaskTurns(CollectMailAddresses(text), CollectPhoneNumbers(text)));
+    const std::string addresses = CollectMailAddresses(text);  // the turns' items point here
+    const std::string numbers = CollectPhoneNumbers(text);
+    std::vector<MaskTurn> turns = MaskTurns(addresses, MaskedAddress);
+    std::vector<MaskTurn> numberTurns = MaskTurns(numbers, MaskedNumber);
+    turns.insert(turns.end(), numberTurns.begin(), numberTurns.end());
+    return MaskInTurns(text, turns);
 }
 
 std::string MaskPersonalData(std::string_view text) {
     const std::string addresses = CollectMailAddresses(text);
     const std::string numbers = CollectPhoneNumbers(text);
-    std::vector<MaskTurn> turns = MaskTurns(addresses, numbers);
-    if (turns.empty()) return std::string(text);
-
-    // An item without CR or LF, and its masked form, never reach across a line break, and a
-    // line starts a character: each line can then be masked on its own, and a line that holds
-    // no item stays as it is. Items holding a lone CR or LF take the turns over the whole text.
-    for (const MaskTurn& turn : turns) {
-        if (turn.item.find_first_of("\r\n") != std::string_view::npos) {
-            return MaskInTurns(text, turns);
-        }
-    }
-    ItemIndex index(turns.size());
-    for (std::size_t rank = 0; rank < turns.size(); ++rank) index.Add(turns[rank].item, rank);
-    for (std::size_t rank = 0; rank < turns.size(); ++rank) {
-        turns[rank].listedAgain = index.NextTurn(turns[rank].item, rank) != ItemIndex::kNone;
-    }
-
-    // Lines that hold no item are copied as they stand; the walk stops only where one starts.
-    std::string out;
-    out.reserve(text.size());
-    std::size_t copied = 0;
-    for (std::size_t hit = index.FindItem(text, 0); hit != std::string_view::npos;) {
-        const LineAround line = LineAt(text, hit);
-        out.append(text.substr(copied, line.start - copied));
-        out.append(MaskLineInTurns(line.In(text), hit - line.start, turns, index));
-        copied = line.end;
-        hit = line.end + kCrLf.size() < text.size() ? index.FindItem(text, line.end + kCrLf.size())
-                                                    : std::string_view::npos;
-    }
-    out.append(text.substr(std::min(copied, text.size())));
-    return out;
+    // Every address turn comes before every number turn: the numbers are masked in what the
+    // addresses left.
+    const std::string masked =
+        MaskRunsInTurns(text, MaskTurns(addresses, MaskedAddress),
+                        [](unsigned char b) { return IsStop(static_cast<char>(b)); });
+    return MaskRunsInTurns(masked, MaskTurns(numbers, MaskedNumber), SeparatesNumbers);
 }
 
 }  // namespace tabiro

@@ -23,11 +23,12 @@ std::string MaskedAddress(std::string_view address);
 std::string MaskedNumber(std::string_view number);
 
 // Every address in turn, then every number in turn, each replacement working on the text the
-// previous one produced (so a number kept in an address's tail is masked too).
+// previous one produced (so a number kept in an address's tail is masked too). Takes time in
+// proportion to the text, however long its lines, as long as items do not run into each other.
 std::string MaskPersonalData(std::string_view text);
 
 // The same, literally: each item replaced over the whole text in turn. Slow on big texts; the
-// reference the fast one is held to, and its way for items that hold a lone CR or LF.
+// reference the fast one is held to.
 std::string MaskItemByItem(std::string_view text);
 
 }  // namespace tabiro

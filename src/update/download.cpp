@@ -22,7 +22,8 @@ int OpenTarget(const std::filesystem::path& target) {
 }  // namespace
 
 DownloadResult DownloadFile(const std::filesystem::path& target, const std::string& url,
-                            const DownloadProgress& progress) {
+                            const DownloadProgress& progress, const std::atomic<bool>* stop,
+                            http::Outcome* details) {
     const std::uint64_t limit = http::CurrentLimits().maxDownloadBytes;
     int fd = -1;
     bool opened = false;
@@ -47,10 +48,11 @@ DownloadResult DownloadFile(const std::filesystem::path& target, const std::stri
         return received < limit;
     };
     const http::Outcome outcome =
-        http::Get({url, server::kDownloadAgent, nullptr}, {openTarget, writeChunk});
+        http::Get({url, server::kDownloadAgent, stop}, {openTarget, writeChunk});
     if (fd >= 0) ::close(fd);
     if (opened && progress.end) progress.end();
     if (fileError && progress.fileError) progress.fileError();
+    if (details != nullptr) *details = outcome;
     return outcome.answered ? kAnswered : kNoAnswer;
 }
 

@@ -1,10 +1,13 @@
 // Fetches a file of the update into a folder, reporting progress as it goes.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+
+#include "update/http_client.h"
 
 namespace tabiro {
 
@@ -23,8 +26,11 @@ enum class DownloadResult {
 };
 using enum DownloadResult;
 
-// The body is cut off beyond the download limit.
+// The body is cut off beyond the download limit. `stop`, once set, ends the download as
+// unanswered; `details` gets the transfer's outcome.
 DownloadResult DownloadFile(const std::filesystem::path& target, const std::string& url,
-                            const DownloadProgress& progress);
+                            const DownloadProgress& progress,
+                            const std::atomic<bool>* stop = nullptr,
+                            http::Outcome* details = nullptr);
 
 }  // namespace tabiro

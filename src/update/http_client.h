@@ -16,6 +16,7 @@ struct Limits {
     long connectTimeoutSeconds = 10;
     long stallSeconds = 30;  // a transfer that moves no byte for this long is given up
     long maxRedirects = 3;
+    long downloadSeconds = 600;  // a download that has not ended by then is given up
     std::uint64_t maxDownloadBytes = 256u << 20;  // a download is cut off beyond this
 };
 
@@ -39,6 +40,9 @@ struct BodySink {
 struct Outcome {
     bool answered = false;  // an HTTP answer arrived, whatever its status
     bool complete = false;  // the whole body was received
+    long status = 0;        // of the last answer
+    std::string failure;    // what ended the transfer early, as the library tells it
+    std::string redirect;   // where an answer sent the request on, when it was not followed
 };
 
 // GETs the URL (http or https, redirects too), handing the body to the sink.

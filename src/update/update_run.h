@@ -3,6 +3,7 @@
 // the outcome says.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -13,9 +14,11 @@
 namespace tabiro {
 
 enum class UpdateOutcome {
-    kNoAnswer,           // no answer for the archive: nothing to say
-    kRefused,            // the signature or the archive's names failed: `reason` says which
-    kUnpackFailed,       // checked and refused nothing, but could not be written
+    kNoAnswer,           // no answer for the archive: `reason` says from where
+    kCancelled,          // the user stopped it: nothing to say
+    kDownloadFailed,     // an answer, but no archive: `reason` says what came instead
+    kRefused,            // the signature, the archive's names or its version failed: `reason`
+    kUnpackFailed,       // checked and refused nothing, but could not be written: nothing was
     kNoUpdater,          // unpacked, without the updater in it
     kUpdaterNotStarted,  // the updater is there but could not be started
     kStarted,            // the updater runs: the program closes
@@ -23,7 +26,7 @@ enum class UpdateOutcome {
 
 struct UpdateResult {
     UpdateOutcome outcome;
-    std::string reason;  // UTF-8, for kRefused
+    std::string reason;  // UTF-8, for kNoAnswer, kDownloadFailed and kRefused
 };
 
 struct UpdateRequest {
@@ -32,6 +35,8 @@ struct UpdateRequest {
     std::string serverHost;
     std::string publicKey;      // minisign, base64
     std::string serverVersion;  // line 1 of the version file, also the updater's arguments
+    float programVersion = 0;   // a server version not above it is refused
+    const std::atomic<bool>* stop = nullptr;  // set, the download ends as cancelled
 };
 
 // Starts a program without waiting; false when it could not be started.

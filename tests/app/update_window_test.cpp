@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
@@ -306,16 +310,66 @@ TEST_F(UpdateRunTest, AVerifiedArchiveThatFailsLaterIsReportedBeforeClosing) {
     }
 }
 
-TEST_F(UpdateRunTest, NoAnswerForTheArchiveStopsSilently) {
+TEST_F(UpdateRunTest, NoAnswerForTheArchiveIsTold) {
     server_.Serve(kVersionPath,
                   {Route::Kind::Normal, 200, "1.03\r\nhttp://127.0.0.1:1/TbrDL.lzh\r\n"});
     WriteSettings(releaseKey_.publicKey);
     Open();
     ASSERT_TRUE(WaitFor([&] { return server_.CountRequests(kVersionPath) == 1; }, 3000));
-    QTest::qWait(300);
-    EXPECT_EQ(platform::TakeShownMessagesForTesting(), QStringList{kQuestion});
+    QStringList shown;
+    WaitFor(
+        [&] {
+            shown += platform::TakeShownMessagesForTesting();
+            return shown.size() >= 2;
+        },
+        5000);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], kQuestion);
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("応答がありませんでした")))
+        << shown[1].toStdString();
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("http://127.0.0.1:1/TbrDL.lzh")));
     EXPECT_TRUE(window_->isVisible());
     EXPECT_EQ(window_->UpdateArchiveUrl(), "http://127.0.0.1:1/TbrDL.lzh");
+}
+
+// The download runs off the window's thread: the window's timers keep firing while a dialog
+// shows the size and speed, and the dialog's button stops the download with nothing written.
+// With TABIRO_SCREENSHOT set, the screen is saved there while the dialog shows.
+TEST_F(UpdateRunTest, TheDownloadShowsItsProgressAndCanBeCancelled) {
+    const std::string archive = UpdaterArchive({{"help/", "index.htm", std::string(200, 'h')}});
+    server_.Serve(kVersionPath, {Route::Kind::Normal, 200,
+                                 "1.03\r\n" + server_.Url("/files/TbrDL.lzh") + "\r\n"});
+    server_.Serve("/files/TbrDL.lzh", {Route::Kind::Trickle, 200, archive});
+    WriteSettings(releaseKey_.publicKey);
+    int ticks = 0;  // of a timer of the window's thread, while the dialog shows the speed
+    bool cancelled = false;
+    QString label;
+    QTimer watcher;
+    watcher.setInterval(50);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* dialog = window_ ? window_->findChild<QProgressDialog*>() : nullptr;
+        if (cancelled || dialog == nullptr || !dialog->isVisible()) return;
+        if (!dialog->labelText().contains(QStringLiteral("KB/秒"))) return;
+        if (++ticks < 15) return;
+        label = dialog->labelText();
+        if (const QString file = qEnvironmentVariable("TABIRO_SCREENSHOT"); !file.isEmpty()) {
+            QGuiApplication::primaryScreen()->grabWindow(0).save(file);
+        }
+        cancelled = true;
+        dialog->findChild<QPushButton*>()->click();  // the dialog's own button
+    });
+    watcher.start();
+    Open();
+    ASSERT_TRUE(WaitFor([&] { return cancelled; }, 20000));
+    QTest::qWait(500);  // the run ends at the stop
+    EXPECT_GE(ticks, 15);
+    EXPECT_TRUE(label.contains(
+        QStringLiteral(" / %1 KB").arg(static_cast<double>(archive.size()) / 1024.0, 0, 'f', 1)))
+        << label.toStdString();
+    EXPECT_EQ(platform::TakeShownMessagesForTesting(), QStringList{kQuestion});
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_FALSE(fs::exists(folder_ / "TbrDL.exe"));
+    EXPECT_FALSE(fs::exists(folder_ / "TbrDL.lzh"));
 }
 
 }  // namespace

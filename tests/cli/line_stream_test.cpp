@@ -109,7 +109,6 @@ std::vector<std::vector<std::string>> PieceCommands() {
         {"halfwidth"},
         {"url-encode"},
         {"url-decode"},
-        {"mask"},
         {"unquote-all"},
         {"normalize-quotes"},
         {"base64-encode"},
@@ -179,6 +178,7 @@ TEST(StreamFilter, WholeTextCommandsAndOptionsAreLeftToTheWholeText) {
              {"unwrap"},
              {"guess"},
              {"count", "a"},
+             {"mask"},
              {"no-such-command"},
              {"--help"},
          }) {
@@ -206,6 +206,62 @@ TEST(StreamFilter, FailuresEndWithExitStatusOne) {
     ASSERT_TRUE(unreadable.has_value());
     EXPECT_EQ(unreadable->exitCode, 1);
     EXPECT_EQ(unreadable->err, "tabiro-text: cannot read standard input\n");
+}
+
+// Masking takes its items from the whole text and masks them wherever they stand (an item of
+// a later line changes an earlier one), so no piece can be masked on its own: over the standard
+// streams it is given the whole text, wherever the reads cut it.
+TEST(RunFilterOnStreams, MasksAsTheWholeTextWhereverTheReadsCut) {
+    for (const std::string& text :
+         {std::string("@e\r\no@e"), std::string("b@c.d\r\n@c.d\r\n"),
+          SjisFromUtf8("tel 03-1234-5678\r\nmail ab@x.jp\r\n@x.jp 1234-5678\n\r\n")}) {
+        const FilterResult whole = RunFilter({"mask"}, text);
+        for (std::size_t cut = 1; cut <= text.size(); ++cut) {
+            std::string out;
+            const FilterResult result = RunFilterOnStreams(
+                {"mask"}, ReaderOf(text, {cut, text.size()}),
+                [&](std::string_view bytes) {
+                    out.append(bytes);
+                    return true;
+                },
+                [&] { return std::optional<std::string_view>(text); });
+            out += result.out;
+            ASSERT_EQ(out, whole.out) << "cut at " << cut;
+            ASSERT_EQ(result.exitCode, 0);
+        }
+    }
+}
+
+// Commands that hold nothing across a CR or LF go out in pieces on a text whose lines end in LF
+// alone (no CR LF at all): the first block is written long before the input ends.
+TEST(StreamFilter, TextsWithoutCrLfGoOutInPieces) {
+    std::string text;
+    for (int i = 0; text.size() < (1 << 20); ++i) {
+        text += SjisFromUtf8("行 ") + std::to_string(i) + " a%41+b\n";
+    }
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"url-encode"}, {"url-decode"}}) {
+        std::size_t read = 0;
+        std::size_t readAtFirstWrite = 0;
+        std::string out;
+        const Reader reader = ReaderOf(text, {4096});
+        const auto result = StreamFilter(
+            args,
+            [&](char* buffer, std::size_t capacity) {
+                const std::ptrdiff_t n = reader(buffer, capacity);
+                read += static_cast<std::size_t>(std::max<std::ptrdiff_t>(n, 0));
+                return n;
+            },
+            [&](std::string_view bytes) {
+                if (out.empty()) readAtFirstWrite = read;
+                out.append(bytes);
+                return true;
+            },
+            4096);
+        ASSERT_TRUE(result.has_value()) << args[0];
+        EXPECT_TRUE(out == RunFilter(args, text).out) << args[0];
+        EXPECT_LT(readAtFirstWrite, 64u << 10) << args[0];
+    }
 }
 
 // Memory stays bounded: output goes out in blocks while the input is still coming.

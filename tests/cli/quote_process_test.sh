@@ -21,6 +21,30 @@ err=$(printf 'a\r\n' | timeout 10 "$filter" quote 2>&1 >/dev/full); code=$?
 [[ $code == 1 && "$err" == *"cannot write standard output"* ]] ||
     { echo "a full output gave exit $code: $err"; exit 1; }
 
+tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
+
+# A file-size limit is a write error like a full disk: told, exit status 1, no signal.
+head -c 300000 /dev/zero | tr '\0' 'a' > "$tmp/big"
+for command in quote mask; do
+    err=$( (ulimit -f 64; "$filter" "$command" < "$tmp/big" > "$tmp/out") 2>&1); code=$?
+    [[ $code == 1 && "$err" == *"cannot write standard output"* ]] ||
+        { echo "$command over a file-size limit gave exit $code: $err"; exit 1; }
+done
+
+# A command that reads the whole text starts where standard input stands.
+printf 'A header\r\nA B A\r\n' > "$tmp/headed"
+counted=$( { read -r first; "$filter" count A; } < "$tmp/headed")
+[[ "$counted" == 2 ]] || { echo "count after a header read gave: $counted"; exit 1; }
+masked=$( { read -r first; "$filter" mask; } < "$tmp/headed")
+[[ "$masked" == $'A B A\r' ]] || { echo "mask after a header read gave: $masked"; exit 1; }
+
+# The conversion to EUC-JP ends at 0x1A, and says so.
+err=$(printf 'ab\x1acde' | "$filter" to-eucjp 2>&1 >/dev/null); code=$?
+[[ $code == 0 && "$err" == *"0x1A"*"3 bytes"* ]] ||
+    { echo "to-eucjp at 0x1A gave exit $code: $err"; exit 1; }
+err=$(printf 'abc' | "$filter" to-eucjp 2>&1 >/dev/null)
+[[ -z "$err" ]] || { echo "to-eucjp without 0x1A said: $err"; exit 1; }
+
 # The masking examples that once kept their numbers readable.
 while IFS='|' read -r text masked; do
     got=$(printf '%s' "$text" | "$filter" mask --utf8)

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
 #include <vector>
 
 #include "text/cp932.h"
+#include "text/sjis.h"
 
 namespace tabiro {
 namespace {
@@ -84,6 +86,82 @@ TEST(MaskPersonalData, AgreesWithReplacingItemByItem) {
         const int count = 1 + static_cast<int>(random() % 24);
         for (int k = 0; k < count; ++k) text += pieces[random() % pieces.size()];
         ASSERT_EQ(MaskPersonalData(text), MaskItemByItem(text)) << "round " << round;
+    }
+}
+
+// Masking takes time in proportion to the text however long its lines are: a text whose lines
+// end in LF alone (one line to the masking) or a line of items separated by spaces takes about
+// what the same text with CR LF takes, and gives what replacing item by item gives.
+TEST(MaskPersonalData, TakesLinearTimeOnLongLines) {
+    // Items a few hundred bytes apart, as in mail: each turn over a whole line costs its length.
+    std::string filler;
+    while (filler.size() < 400) filler += Sjis("いつもお世話になっております。 ");
+    const auto textOf = [&](std::string_view lineEnd, std::size_t size) {
+        std::string text;
+        for (int n = 0; text.size() < size; ++n) {
+            const std::string id = std::to_string(100000 + n);
+            text += Sjis("連絡先 user") + id + "@example" + id + ".jp " + Sjis("電話：03-") +
+                    id.substr(2) + "-" + id.substr(0, 4) + " " + filler + std::string(lineEnd);
+        }
+        return text;
+    };
+    const auto seconds = [](const std::string& text) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::string masked = MaskPersonalData(text);
+        EXPECT_NE(masked, text);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    constexpr std::size_t kSize = 1 << 20;
+    const double crLf = seconds(textOf("\r\n", kSize));
+    for (std::string_view lineEnd : {"\n", " "}) {
+        EXPECT_LT(seconds(textOf(lineEnd, kSize)), 4 * crLf + 1.0) << int(lineEnd[0]);
+        const std::string small = textOf(lineEnd, 4000);
+        EXPECT_EQ(MaskPersonalData(small), MaskItemByItem(small)) << int(lineEnd[0]);
+    }
+}
+
+// The collection's rule as it reads: around the line's first at sign up to the stop characters,
+// the address taken out of the line (what reached the line's start or end stays), again.
+std::string AddressesTakenOneByOne(std::string_view text) {
+    const auto isStop = [](char c) {
+        return std::string_view(" \"<>=,:;()?\t").find(c) != std::string_view::npos;
+    };
+    std::string list;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        std::string line(CutToken("\r\n", rest));
+        while (true) {
+            const std::size_t half = SjisPos(line, "@");
+            const std::size_t full = SjisPos(line, "\x81\x97");
+            if (half == 0 && full == 0) break;
+            const bool isHalf = full == 0 || (half != 0 && half < full);
+            const std::size_t at = (isHalf ? half : full) - 1;
+            const std::size_t size = isHalf ? 1 : 2;
+            std::string before = line.substr(0, at);
+            std::string after = line.substr(at + size);
+            std::size_t localStart = before.size();
+            while (localStart > 0 && !isStop(before[localStart - 1])) --localStart;
+            std::size_t domainEnd = 0;
+            while (domainEnd < after.size() && !isStop(after[domainEnd])) ++domainEnd;
+            list += before.substr(localStart) + line.substr(at, size) + after.substr(0, domainEnd);
+            list += ";";
+            if (localStart > 0) before.resize(localStart);
+            if (domainEnd < after.size()) after.erase(0, domainEnd);
+            line = before + after;
+        }
+    }
+    return list;
+}
+
+TEST(Collectors, TakeAddressesAsTheRuleReads) {
+    const std::vector<std::string> pieces = {"a", "@", "\x81\x97", "\x81", "\x82", "\x97", " ",
+                                             ":", "<", ".jp",      "\r\n", "\r",   "\n",   "x@y"};
+    std::mt19937 random(25);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const int count = 1 + static_cast<int>(random() % 16);
+        for (int k = 0; k < count; ++k) text += pieces[random() % pieces.size()];
+        ASSERT_EQ(CollectMailAddresses(text), AddressesTakenOneByOne(text)) << "round " << round;
     }
 }
 

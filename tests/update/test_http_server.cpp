@@ -148,6 +148,16 @@ void TestHttpServer::Answer(int fd) {
             SendAll(fd, StatusLine(302) + close + "Location: " + route.location +
                             "\r\nContent-Length: 0\r\n\r\n");
             break;
+        case Route::Kind::Trickle:
+            if (!SendAll(fd, StatusLine(route.status) + close + "Content-Length: " +
+                                 std::to_string(route.body.size()) + "\r\n\r\n")) {
+                break;
+            }
+            for (char byte : route.body) {
+                if (stopping_ || !SendAll(fd, std::string(1, byte))) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            break;
         case Route::Kind::Stall:
             while (!stopping_ && PeerStillThere(fd)) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -17,6 +17,7 @@ struct Route {
         Stall,     // reads the request and then sends nothing
         Endless,   // a body that never ends
         Redirect,  // 302 to `location`
+        Trickle,   // status and Content-Length, then the body a byte every 100 ms
     };
     Kind kind = Kind::Normal;
     int status = 200;
