@@ -96,7 +96,9 @@ MemoEdit::MemoEdit(QWidget* parent) : QsciScintilla(parent) {
     // A long line keeps its layout while the caret moves on it or blinks.
     Send(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &MemoEdit::TextChanged);
+    blinkPeriod_ = Send(SCI_GETCARETPERIOD);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &MemoEdit::TellInputMethodOfMove);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &MemoEdit::SteadyCaretOnLongLines);
     QAccessible::installActivationObserver(this);
     accessibilityActiveChanged(QAccessible::isActive());
 }
@@ -127,6 +129,18 @@ long MemoEdit::Send(unsigned int message, unsigned long wParam, long lParam) con
 }
 
 void MemoEdit::TextChanged() { escapeCountValid_ = charCountValid_ = false; }
+
+void MemoEdit::SteadyCaretOnLongLines() {
+    // Each blink repaints the caret's line, and the component measures a line in view afresh
+    // at every paint: on a line of millions of characters (Base64, a log) that kept a core
+    // busy while the window was idle. There the caret stays on instead of blinking.
+    const long line =
+        Send(SCI_LINEFROMPOSITION, static_cast<unsigned long>(Send(SCI_GETCURRENTPOS)));
+    const bool steady = Send(SCI_LINELENGTH, static_cast<unsigned long>(line)) > kSteadyCaretLine;
+    if (steady == steadyCaret_) return;
+    steadyCaret_ = steady;
+    Send(SCI_SETCARETPERIOD, steady ? 0 : static_cast<unsigned long>(blinkPeriod_));
+}
 
 std::string_view MemoEdit::Utf8() const {
     const auto* text = reinterpret_cast<const char*>(Send(SCI_GETCHARACTERPOINTER));

@@ -92,6 +92,8 @@ class MemoEdit : public QsciScintilla, private QAccessible::ActivationObserver {
     }
     // Whether a reading is being composed (it may be set aside for the moment).
     bool IsComposing() const { return composition_.has_value(); }
+    // The caret does not blink on a line longer than this (bytes).
+    static constexpr long kSteadyCaretLine = 100'000;
     // How much of the caret's line an input method sees on each side of the caret.
     static constexpr long long kSurroundingUnits = 2000;
 
@@ -142,6 +144,7 @@ class MemoEdit : public QsciScintilla, private QAccessible::ActivationObserver {
     // The text without the reading: before it and after it.
     std::pair<std::string_view, std::string_view> CommittedText() const;
     void TellInputMethodOfMove(int updated);
+    void SteadyCaretOnLongLines();
 
     // The text as the component holds it: UTF-8, CR LF line breaks. Valid until the next change.
     std::string_view Utf8() const;
@@ -163,7 +166,9 @@ class MemoEdit : public QsciScintilla, private QAccessible::ActivationObserver {
     mutable bool charCountValid_ = false;
     std::optional<Composition> composition_;
     bool compositionAside_ = false;
-    bool modifiedUnderReading_ = false;  // whether the text was changed when the reading came
+    bool modifiedUnderReading_ = false;
+    long blinkPeriod_ = 0;      // the component's own, in ms
+    bool steadyCaret_ = false;  // whether the text was changed when the reading came
 };
 
 // Bridges between Qt strings and the codec.
