@@ -105,6 +105,15 @@ void TAffiliate::cmdRedoClick() { StepHistory(true); }
 void TAffiliate::StepHistory(bool ahead) {
     const std::optional<std::string> current = ReadText();
     if (!current) return;
+    if (!ahead && history_->Position() >= 1 && ui_->MemoX->isRedoAvailable()) {
+        // Typing undone in the text area is kept as the state ahead of the shown one, so that
+        // redo brings it back after the history steps back.
+        while (ui_->MemoX->isRedoAvailable()) ui_->MemoX->redo();
+        if (const std::optional<std::string> typed = ReadText();
+            typed && !history_->IsShownState(*typed)) {
+            (void)history_->Undo(*typed);
+        }
+    }
     const std::optional<Snapshot> state =
         ahead ? history_->Redo(*current) : history_->Undo(*current);
     if (state) ShowState(*state);

@@ -98,6 +98,9 @@ MemoEdit::MemoEdit(QWidget* parent) : QsciScintilla(parent) {
     // A long line keeps its layout while the caret moves on it or blinks.
     Send(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &MemoEdit::TextChanged);
+    blinkPeriod_ = Send(SCI_GETCARETPERIOD);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &MemoEdit::TellInputMethodOfMove);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &MemoEdit::SteadyCaretOnLongLines);
     QAccessible::installActivationObserver(this);
     accessibilityActiveChanged(QAccessible::isActive());
 }
@@ -200,12 +203,31 @@ std::vector<MemoEdit::ByteSelection> MemoEdit::MarkedBytes() const {
     return marked;
 }
 
+void MemoEdit::SteadyCaretOnLongLines() {
+    // Each blink repaints the caret's line, and the component measures a line in view afresh
+    // at every paint: on a line of millions of characters (Base64, a log) that kept a core
+    // busy while the window was idle. There the caret stays on instead of blinking.
+    const long line =
+        Send(SCI_LINEFROMPOSITION, static_cast<unsigned long>(Send(SCI_GETCURRENTPOS)));
+    const bool steady = Send(SCI_LINELENGTH, static_cast<unsigned long>(line)) > kSteadyCaretLine;
+    if (steady == steadyCaret_) return;
+    steadyCaret_ = steady;
+    Send(SCI_SETCARETPERIOD, steady ? 0 : static_cast<unsigned long>(blinkPeriod_));
+}
+
 std::string_view MemoEdit::Utf8() const {
     const auto* text = reinterpret_cast<const char*>(Send(SCI_GETCHARACTERPOINTER));
     return {text, static_cast<std::size_t>(Send(SCI_GETLENGTH))};
 }
 
+std::string_view MemoEdit::Range(std::size_t from, std::size_t to) const {
+    const auto* text = reinterpret_cast<const char*>(
+        Send(SCI_GETRANGEPOINTER, from, static_cast<long>(to - from)));
+    return {text, to - from};
+}
+
 void MemoEdit::SetUtf8(const std::string& utf8) {
+    SetCompositionAside();
     const bool tellAssistants = assistantsListen;
     const QString before = tellAssistants ? text() : QString();
     // The component tells of every insertion and deletion with a copy of its text; a whole-text
@@ -229,7 +251,8 @@ void MemoEdit::SetUtf8(const std::string& utf8) {
     }
 }
 
-cp932::Encoded MemoEdit::Bytes() const {
+cp932::Encoded MemoEdit::Bytes() {
+    SetCompositionAside();
     cp932::Encoded encoded = cp932::EncodeFromUtf8(Utf8(), &foreign_);
     if (!encoded.error || foreign_.empty()) return encoded;
     RebuildForeign();
@@ -262,7 +285,10 @@ void MemoEdit::RebuildForeign() const {
     foreign_ = foreign_.Rebuilt([&](char32_t c) { return present.contains(c); }, holders.kept);
 }
 
-bool MemoEdit::IsEmpty() const { return Send(SCI_GETLENGTH) == 0; }
+bool MemoEdit::IsEmpty() const {
+    const auto [before, after] = CommittedText();
+    return before.empty() && after.empty();
+}
 
 void MemoEdit::SetBytes(std::string_view bytes, const cp932::ForeignChars* foreign) {
     SetUtf8(cp932::DecodeToUtf8(bytes, foreign != nullptr ? foreign : &foreign_));
@@ -279,7 +305,8 @@ void MemoEdit::setFont(const QFont& font) {
 
 void MemoEdit::MoveCaretToEnd() { Send(SCI_DOCUMENTEND); }
 
-MemoEdit::ByteSelection MemoEdit::Selection() const {
+MemoEdit::ByteSelection MemoEdit::Selection() {
+    SetCompositionAside();
     const std::string_view text = Utf8();
     const auto start = static_cast<std::size_t>(Send(SCI_GETSELECTIONSTART));
     const auto end = static_cast<std::size_t>(Send(SCI_GETSELECTIONEND));
@@ -290,6 +317,7 @@ MemoEdit::ByteSelection MemoEdit::Selection() const {
 }
 
 void MemoEdit::SelectBytes(std::string_view bytes, std::size_t start, std::size_t length) {
+    SetCompositionAside();
     const std::string_view text = Utf8();
     const std::size_t from = PositionOfUnit(text, cp932::UnitOfByteOffset(bytes, start, &foreign_));
     const std::size_t to =
@@ -299,6 +327,7 @@ void MemoEdit::SelectBytes(std::string_view bytes, std::size_t start, std::size_
 
 void MemoEdit::InsertAtCaret(std::string_view bytes) {
     const std::string utf8 = cp932::DecodeToUtf8(bytes, &foreign_);
+    SetCompositionAside();
     Send(SCI_SETUNDOCOLLECTION, 0);
     SendScintilla(SCI_REPLACESEL, 0UL, utf8.c_str());
     Send(SCI_SETUNDOCOLLECTION, 1);
@@ -307,11 +336,16 @@ void MemoEdit::InsertAtCaret(std::string_view bytes) {
 }
 
 void MemoEdit::MarkRecorded() {
+    SetCompositionAside();  // its place in the undo record goes with the record
     Send(SCI_EMPTYUNDOBUFFER);
     Send(SCI_SETSAVEPOINT);
 }
 
-bool MemoEdit::HasUnrecordedChanges() const { return Send(SCI_GETMODIFY) != 0; }
+bool MemoEdit::HasUnrecordedChanges() const {
+    // A reading shown marks the document changed; what counts is the text under it.
+    if (composition_ && !compositionAside_) return modifiedUnderReading_;
+    return Send(SCI_GETMODIFY) != 0;
+}
 
 namespace {
 
@@ -334,6 +368,7 @@ void MemoEdit::keyPressEvent(QKeyEvent* event) {
     }
     // The text area's own undo covers the typing since the last recorded state; past it, the
     // same keys go on through the history.
+    if (IsRedoKey(event) || event->matches(QKeySequence::Undo)) SetCompositionAside();
     if (IsRedoKey(event)) {
         if (isRedoAvailable()) {
             redo();
@@ -360,7 +395,7 @@ std::unique_ptr<QMenu> MemoEdit::ContextMenu(const QPoint& /*at*/) {
         !QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus) &&
         QGuiApplication::styleHints()->showShortcutsInContextMenus();
     const auto add = [&](const char* name, const char* caption, QKeySequence::StandardKey key,
-                         bool enabled, auto slot) {
+                         bool enabled, auto act) {
         QString text = QCoreApplication::translate("QWidgetTextControl", caption);
         if (showKeys && key != QKeySequence::UnknownKey) {
             text += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
@@ -368,7 +403,10 @@ std::unique_ptr<QMenu> MemoEdit::ContextMenu(const QPoint& /*at*/) {
         QAction* action = menu->addAction(text);
         action->setObjectName(QString::fromLatin1(name));
         action->setEnabled(enabled);
-        connect(action, &QAction::triggered, this, slot);
+        connect(action, &QAction::triggered, this, [this, act] {
+            SetCompositionAside();
+            act();
+        });
     };
     const bool canUndo = isUndoAvailable();
     const bool canRedo = isRedoAvailable();
@@ -376,16 +414,17 @@ std::unique_ptr<QMenu> MemoEdit::ContextMenu(const QPoint& /*at*/) {
     const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
     add("edit-undo", "&Undo", QKeySequence::Undo,
         canUndo || (historyCanStep_ && historyCanStep_(false)),
-        canUndo ? &MemoEdit::undo : &MemoEdit::historyUndoRequested);
+        [this, canUndo] { canUndo ? undo() : emit historyUndoRequested(); });
     add("edit-redo", "&Redo", QKeySequence::Redo,
         canRedo || (historyCanStep_ && historyCanStep_(true)),
-        canRedo ? &MemoEdit::redo : &MemoEdit::historyRedoRequested);
+        [this, canRedo] { canRedo ? redo() : emit historyRedoRequested(); });
     menu->addSeparator();
-    add("edit-cut", "Cu&t", QKeySequence::Cut, selected, &MemoEdit::cut);
-    add("edit-copy", "&Copy", QKeySequence::Copy, selected, &MemoEdit::copy);
+    add("edit-cut", "Cu&t", QKeySequence::Cut, selected, [this] { cut(); });
+    add("edit-copy", "&Copy", QKeySequence::Copy, selected, [this] { copy(); });
     add("edit-paste", "&Paste", QKeySequence::Paste, clip != nullptr && clip->hasText(),
-        &MemoEdit::paste);
-    add("edit-delete", "Delete", QKeySequence::UnknownKey, selected, &MemoEdit::removeSelectedText);
+        [this] { paste(); });
+    add("edit-delete", "Delete", QKeySequence::UnknownKey, selected,
+        [this] { removeSelectedText(); });
     menu->addSeparator();
     add("select-all", "Select All", QKeySequence::SelectAll, !IsEmpty(), [this] { selectAll(); });
     return menu;
@@ -414,13 +453,17 @@ QByteArray MemoEdit::fromMimeData(const QMimeData* source, bool& rectangular) co
     return {utf8.data(), static_cast<qsizetype>(utf8.size())};
 }
 
-QString MemoEdit::TextForClipboard() const { return FromU16(Utf16OfTextArea(Utf8())); }
+QString MemoEdit::TextForClipboard() {
+    SetCompositionAside();
+    return FromU16(Utf16OfTextArea(Utf8()));
+}
 
 void MemoEdit::ReplaceWithClipboardText(const QString& text) {
     SetPlainText(WithTextAreaBreaks(text));
 }
 
 void MemoEdit::AppendAsLastLine(const QString& text) {
+    SetCompositionAside();
     const std::string_view current = Utf8();
     const bool endsInBreak = current.empty() || current.back() == '\n' || current.back() == '\r';
     const QString piece = WithTextAreaBreaks(text);
@@ -429,27 +472,48 @@ void MemoEdit::AppendAsLastLine(const QString& text) {
     Send(SCI_DOCUMENTEND);
 }
 
+namespace {
+
+// Code points; CR and LF count one each, as in the Shift_JIS text.
+qsizetype CountChars(std::string_view text) {
+    return static_cast<qsizetype>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+bool IsEscapeLetter(char c) {
+    return std::string_view("abfvrnt").find(c) != std::string_view::npos;
+}
+
+// The seven backslash escapes in `text`.
+qsizetype CountEscapes(std::string_view text) {
+    qsizetype count = 0;
+    for (std::size_t i = text.find('\\'); i != std::string_view::npos && i + 1 < text.size();
+         i = text.find('\\', i + 1)) {
+        if (IsEscapeLetter(text[i + 1])) {
+            ++count;
+            ++i;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
 QString MemoEdit::CharCountCaption(bool escapes) const {
-    const std::string_view text = Utf8();
-    // A character is one code point; CR and LF count one each, as in the Shift_JIS text.
+    // The committed text only: a reading being composed is not counted.
+    const auto [before, after] = CommittedText();
     if (!charCountValid_) {
-        charCount_ = static_cast<qsizetype>(std::count_if(text.begin(), text.end(), [](char c) {
-            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        }));
+        charCount_ = CountChars(before) + CountChars(after);
         charCountValid_ = true;
     }
     qsizetype count = charCount_;
     if (escapes) {
         // Counted again only when the text has changed since the last tick.
         if (!escapeCountValid_) {
-            escapeCount_ = 0;
-            for (std::size_t i = text.find('\\');
-                 i != std::string_view::npos && i + 1 < text.size(); i = text.find('\\', i + 1)) {
-                if (std::string_view("abfvrnt").find(text[i + 1]) != std::string_view::npos) {
-                    ++escapeCount_;
-                    ++i;
-                }
-            }
+            const bool joined = !before.empty() && before.back() == '\\' && !after.empty() &&
+                                IsEscapeLetter(after.front());
+            escapeCount_ = CountEscapes(before) + CountEscapes(after) + (joined ? 1 : 0);
             escapeCountValid_ = true;
         }
         count -= escapeCount_;
@@ -479,6 +543,7 @@ void MemoEdit::dropEvent(QDropEvent* event) {
         event->ignore();
         return;
     }
+    SetCompositionAside();
     QsciScintilla::dropEvent(event);
 }
 

@@ -2,14 +2,21 @@
 // lossless code page 932 conversion, with CR LF as the line break and selections in bytes.
 // Built on a component for big documents: it keeps the text as UTF-8 in a gap buffer and lays
 // out only the lines in view, so a 10 MB text loads, changes and scrolls at once.
+//
+// A reading an input method is composing (its preedit) is shown at the caret inside the
+// component's document, but it is never part of the text: everything that reads or changes the
+// text (the commands, the history, the clipboard) first sets it aside, and it comes back at the
+// caret once the event being handled is over; the counter leaves it out.
 #pragma once
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QAccessible>
+#include <QInputMethodEvent>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +39,7 @@ class MemoEdit : public QsciScintilla, private QAccessible::ActivationObserver {
     // so that they find such characters in the text. When the table is full it is made again
     // from the characters still present (see SetForeignHolders); the error is set only when
     // the text alone holds more such characters than there are codes.
-    cp932::Encoded Bytes() const;
+    cp932::Encoded Bytes();
     // Another text (a field) in bytes by the same table, by the same rule.
     cp932::Encoded BytesOf(std::u16string_view text) const;
     bool IsEmpty() const;
@@ -59,7 +66,7 @@ class MemoEdit : public QsciScintilla, private QAccessible::ActivationObserver {
         std::size_t length = 0;
     };
     // Offsets count bytes of the Shift_JIS text, CR LF counting two.
-    ByteSelection Selection() const;
+    ByteSelection Selection();
     // Selects bytes of `text`, the text as Bytes() gave it, and scrolls them into view.
     void SelectBytes(std::string_view text, std::size_t start, std::size_t length);
 
@@ -75,7 +82,7 @@ class MemoEdit : public QsciScintilla, private QAccessible::ActivationObserver {
     void InsertAtCaret(std::string_view bytes);
 
     // The text with '\n' line breaks, as the clipboard takes it.
-    QString TextForClipboard() const;
+    QString TextForClipboard();
     // Replaces everything with `text` ('\n' line breaks); the caret goes to the start.
     void SetPlainText(const QString& text);
     // Empties the text area, leaving nothing to undo.
@@ -105,6 +112,12 @@ class MemoEdit : public QsciScintilla, private QAccessible::ActivationObserver {
     void SetHistoryCanStep(std::function<bool(bool ahead)> canStep) {
         historyCanStep_ = std::move(canStep);
     }
+    // Whether a reading is being composed (it may be set aside for the moment).
+    bool IsComposing() const { return composition_.has_value(); }
+    // The caret does not blink on a line longer than this (bytes).
+    static constexpr long kSteadyCaretLine = 100'000;
+    // How much of the caret's line an input method sees on each side of the caret.
+    static constexpr long long kSurroundingUnits = 2000;
 
   signals:
     // The text changed, by typing or as a whole.
@@ -125,10 +138,42 @@ class MemoEdit : public QsciScintilla, private QAccessible::ActivationObserver {
     void dropEvent(QDropEvent* event) override;
     // Pasted and dropped text: other programs' line breaks become CR LF.
     QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
+    // Copied and dragged text: '\n' line breaks, as other programs expect on this system.
+    QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
+    // A commit may replace text around the caret (reconversion, an input method's undo): the
+    // range counts UTF-16 units from the caret, and the replacement is one change.
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    // The surrounding text is the caret's line, at most kSurroundingUnits each side of the caret,
+    // without the reading; positions count UTF-16 units from its start.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
   private:
+    // The reading in the document: where it starts (a byte position) and how long it is.
+    struct Composition {
+        QString preedit;
+        QList<QInputMethodEvent::Attribute> attributes;
+        std::size_t start = 0;
+        std::size_t length = 0;
+    };
+    // Takes the reading out of the document (the component's own way, which also ends its place
+    // in the undo record) and asks for it back once the current event is handled.
+    void SetCompositionAside();
+    // Shows the reading again at the caret (an empty selection there), as the input method
+    // still composes it.
+    void GiveCompositionBack();
+    // Where the reading an event left stands in the document, or none.
+    void TrackComposition(const QInputMethodEvent& event);
+    // A commit that replaces text around the caret, as one change.
+    void ReplaceAroundCaret(const QInputMethodEvent& event);
+    // The text without the reading: before it and after it.
+    std::pair<std::string_view, std::string_view> CommittedText() const;
+    void TellInputMethodOfMove(int updated);
+    void SteadyCaretOnLongLines();
+
     // The text as the component holds it: UTF-8, CR LF line breaks. Valid until the next change.
     std::string_view Utf8() const;
+    // Bytes `from` to `to` of it, without moving the rest of the text in memory.
+    std::string_view Range(std::size_t from, std::size_t to) const;
     // Replaces everything with UTF-8 text, outside the undo, without a notice per change.
     void SetUtf8(const std::string& utf8);
     long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;

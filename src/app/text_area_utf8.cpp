@@ -79,4 +79,47 @@ std::size_t PositionOfUnit(std::string_view utf8, std::size_t unit) {
     return i < utf8.size() ? i : utf8.size();
 }
 
+std::size_t CountUnits(std::string_view utf8) {
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (IsContinuation(b) || (b == '\n' && i > 0 && utf8[i - 1] == '\r')) continue;
+        units += b >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+std::size_t MoveByUnits(std::string_view utf8, std::size_t position, long long units) {
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    std::size_t i = position < utf8.size() ? position : utf8.size();
+    long long left = units < 0 ? -units : units;
+    if (units >= 0) {
+        while (left > 0 && i < utf8.size()) {
+            if (p[i] == '\r' && i + 1 < utf8.size() && p[i + 1] == '\n') {
+                i += 2;
+                --left;
+                continue;
+            }
+            const std::size_t length = IsContinuation(p[i]) ? 1 : SequenceLength(p[i]);
+            left -= length == 4 ? 2 : 1;
+            i += length;
+        }
+        return i < utf8.size() ? i : utf8.size();
+    }
+    while (left > 0 && i > 0) {
+        if (p[i - 1] == '\n' && i >= 2 && p[i - 2] == '\r') {
+            i -= 2;
+            --left;
+            continue;
+        }
+        std::size_t start = i - 1;
+        while (start > 0 && i - start < 4 && IsContinuation(p[start])) --start;
+        const bool wide = SequenceLength(p[start]) == 4 && i - start == 4;
+        if (!wide && IsContinuation(p[start])) start = i - 1;  // a stray byte steps one
+        left -= wide ? 2 : 1;
+        i = start;
+    }
+    return i;
+}
+
 }  // namespace tabiro

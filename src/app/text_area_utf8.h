@@ -20,4 +20,12 @@ std::u16string Utf16OfTextArea(std::string_view utf8);
 // a unit inside a character beyond the BMP gives the character's start.
 std::size_t PositionOfUnit(std::string_view utf8, std::size_t unit);
 
+// The UTF-16 units the UTF-8 text makes (CR LF counting one), without making them.
+std::size_t CountUnits(std::string_view utf8);
+
+// The byte position `units` UTF-16 units from `position` (backwards when negative), CR LF
+// counting one unit; it stops at either end of the text. A move that would end inside a
+// character beyond the BMP takes the whole character.
+std::size_t MoveByUnits(std::string_view utf8, std::size_t position, long long units);
+
 }  // namespace tabiro

@@ -40,5 +40,26 @@ TEST(TextAreaUtf8, PositionsFollowUtf16Units) {
     }
 }
 
+TEST(TextAreaUtf8, MovesCountUtf16UnitsEitherWay) {
+    // a CR LF 本 😀 b: byte positions 0 a, 1 CR, 3 本, 6 😀, 10 b, 11 the end.
+    const std::string text =
+        "a\r\n\xE6\x9C\xAC\xF0\x9F\x98\x80"
+        "b";
+    EXPECT_EQ(CountUnits(text), 6u);
+    EXPECT_EQ(CountUnits(text.substr(0, 2)), 2u);  // a lone CR is a unit of its own
+    const struct {
+        std::size_t from;
+        long long units;
+        std::size_t to;
+    } cases[] = {
+        {0, 0, 0},  {0, 1, 1},   {0, 2, 3},    {3, 1, 6},    {6, 2, 10},
+        {6, 1, 10}, {0, 99, 11}, {11, -1, 10}, {10, -2, 6},  {10, -1, 6},
+        {6, -1, 3}, {3, -1, 1},  {1, -1, 0},   {11, -99, 0}, {3, -2, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MoveByUnits(text, c.from, c.units), c.to) << c.from << " by " << c.units;
+    }
+}
+
 }  // namespace
 }  // namespace tabiro

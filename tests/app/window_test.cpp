@@ -510,6 +510,23 @@ TEST_F(WindowTest, QtsOwnTextsAreJapanese) {
         << captions.join(u'|').toStdString();
 }
 
+TEST(TextAreaLongLine, TheCaretStaysOnWithoutBlinkingOnlyOnAVeryLongLine) {
+    MemoEdit memo;
+    memo.show();  // the component tells of caret moves when it paints
+    const long blinking = memo.SendScintilla(QsciScintillaBase::SCI_GETCARETPERIOD);
+    ASSERT_GT(blinking, 0);
+    const std::string longLine(MemoEdit::kSteadyCaretLine + 1, 'Q');
+    memo.SetBytes("short\r\n" + longLine);
+    const auto caretAt = [&](unsigned long position) {
+        memo.SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION, position);
+        QCoreApplication::processEvents();
+        return memo.SendScintilla(QsciScintillaBase::SCI_GETCARETPERIOD);
+    };
+    EXPECT_EQ(caretAt(0), blinking);
+    EXPECT_EQ(caretAt(9), 0);
+    EXPECT_EQ(caretAt(2), blinking);
+}
+
 }  // namespace
 }  // namespace tabiro
 
