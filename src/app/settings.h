@@ -19,7 +19,7 @@ struct SettingKey {
     bool writtenOnlyWithValue = false;  // an empty value leaves the line out of the file
 };
 
-inline constexpr std::array<SettingKey, 39> kSettingsKeys{{
+inline constexpr std::array<SettingKey, 40> kSettingsKeys{{
     {"ReadMe", SettingKind::Text, ""},
     {"chk_AddAll", SettingKind::Check, "1"},
     {"chkCRLF", SettingKind::Check, "1"},
@@ -63,6 +63,9 @@ inline constexpr std::array<SettingKey, 39> kSettingsKeys{{
      "RWTxvEHvF33Serze7nQLYl/CEqVOuIGNrM/D/LRcAtnY3mzoct241FRq"},
     // The width the menu's reflow last used, in display columns.
     {"ReflowWidth", SettingKind::Text, "70"},
+    // The most the history's states of one window may take on the disk, in megabytes: the
+    // oldest go first.
+    {"HistoryLimitMB", SettingKind::Text, "100"},
     // The characters beyond the code page in the fields above, as their user-defined codes
     // stand for them in this file ("F0FA=1F600,..."); only when a field holds one.
     {"ForeignCharacters", SettingKind::Text, "", true},

@@ -72,10 +72,11 @@ std::string* TAffiliate::SettingWithoutControl(std::string_view key) {
     if (key == "ServerHost") return &serverHost_;
     if (key == "UpdatePublicKey") return &updatePublicKey_;
     if (key == "ReflowWidth") return &reflowWidth_;
+    if (key == "HistoryLimitMB") return &historyLimit_;
     return nullptr;
 }
 
-void TAffiliate::WriteSettings() {
+WriteOutcome TAffiliate::WriteSettings() {
     QComboBox* size = ui_->cmbSize;
     const std::string sizeText = size->currentText().toStdString();
     if (NormalizeFontSize(sizeText) != sizeText) size->setCurrentText(QStringLiteral("10"));
@@ -107,8 +108,8 @@ void TAffiliate::WriteSettings() {
         values[k] = encoded.error ? settingsAsRead_[k] : std::move(encoded.bytes);
     }
     values[kForeignCharactersKey] = foreign.Serialize();
-    // Written at close; a failure keeps the previous file whole.
-    (void)WriteFileAtomically(SettingsPath(paths_), FormatSettings(values));
+    // A failure keeps the previous file whole.
+    return WriteFileAtomically(SettingsPath(paths_), FormatSettings(values));
 }
 
 }  // namespace tabiro
