@@ -73,7 +73,8 @@ std::optional<HeldFolder> TakeHistoryFolder(const fs::path& root, bool restore) 
     const std::optional<fs::path> lastClosed = LastClosedFolder(root);
     if (restore) {
         std::vector<fs::path> candidates = CrashedFolders(root);
-        if (lastClosed) candidates.push_back(*lastClosed);
+        // A folder from before the last close was named: the root, as one window used it.
+        candidates.push_back(lastClosed.value_or(root));
         for (const fs::path& folder : candidates) {
             if (std::optional<FolderLock> lock = FolderLock::TryTake(folder)) {
                 return HeldFolder{folder, std::move(*lock), true};

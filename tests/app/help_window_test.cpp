@@ -76,7 +76,7 @@ TEST_F(HelpWindowTest, ServerSettingsAreKeptAfterTheOtherSettings) {
     const std::string settings = *ReadWholeFile(folder_ / "tabiro.ini");
     EXPECT_TRUE(
         settings.ends_with("chk_Esc7=0\r\nServerHost=www.example.jp\r\nUpdatePublicKey=RWQkey\r\n"
-                           "ReflowWidth=70\r\n"))
+                           "ReflowWidth=70\r\nHistoryLimitMB=100\r\n"))
         << settings;
 }
 

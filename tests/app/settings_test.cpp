@@ -47,7 +47,8 @@ TEST(FormatSettings, WritesEveryKeyInOrder) {
         "chk_Esc4=0\r\nchk_Esc5=0\r\nchk_Esc6=0\r\nchk_Esc7=0\r\n"
         "ServerHost=\r\n"
         "UpdatePublicKey=RWTxvEHvF33Serze7nQLYl/CEqVOuIGNrM/D/LRcAtnY3mzoct241FRq\r\n"
-        "ReflowWidth=70\r\n"));
+        "ReflowWidth=70\r\n"
+        "HistoryLimitMB=100\r\n"));
     // What is written reads back as it was; the characters beyond the code page only when a
     // field holds one.
     values.back() = "F0FA=1F600";
