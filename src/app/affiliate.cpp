@@ -85,6 +85,7 @@ TAffiliate::TAffiliate(const ProgramPaths& paths, QWidget* parent)
       reflowHang_(SettingDefault("ReflowHang")),
       sendCheckKinds_(SettingDefault("SendCheckKinds")),
       sendCheckFixQuoted_(SettingDefault("SendCheckFixQuoted")),
+      historyLimit_(SettingDefault("HistoryLimitMB")),
       checkMailbox_(std::make_shared<CheckMailbox>(this)) {
     ui_->setupUi(this);
     SetUpControls();
@@ -189,6 +190,7 @@ void TAffiliate::ConnectHandlers() {
     });
     connect(ui_->mnuEND, &QAction::triggered, this, &TAffiliate::mnuENDClick);
     connect(ui_->mnuBackup, &QAction::triggered, this, &TAffiliate::mnuBackupClick);
+    connect(ui_->mnuLastClosed, &QAction::triggered, this, &TAffiliate::mnuLastClosedClick);
     connect(ui_->mnuReadMe, &QAction::triggered, this, &TAffiliate::mnuReadMeClick);
     connect(ui_->mnuVER, &QAction::triggered, this, &TAffiliate::mnuVERClick);
     connect(ui_->mnuUses, &QAction::triggered, this, &TAffiliate::mnuUsesClick);
@@ -246,7 +248,18 @@ void TAffiliate::CentreOnWorkArea() {
 
 void TAffiliate::RestoreHistoryAtStart() {
     // With Shift and Ctrl the text at the last close comes back, its history behind it.
-    history_ = EditHistory::Open(paths_.dataFolder / "UndoRedo", ShiftAndCtrlHeld());
+    UseHistory(EditHistory::Open(paths_.dataFolder / "UndoRedo", ShiftAndCtrlHeld()));
+    if (!history_->OnDisk()) {
+        platform::ShowMessage(this, HistoryInMemoryMessage(paths_.dataFolder / "UndoRedo"));
+    }
+}
+
+void TAffiliate::UseHistory(EditHistory history) {
+    history_ = std::move(history);
+    const int limit = ValInt(historyLimit_);
+    history_->SetSizeLimit(
+        static_cast<std::uint64_t>(limit > 0 ? limit : ValInt(SettingDefault("HistoryLimitMB")))
+        << 20);
     history_->UseForeignChars(&ui_->MemoX->Foreign());
     ui_->MemoX->SetForeignHolders([this] {
         MemoEdit::ForeignHolders holders;
@@ -263,6 +276,19 @@ void TAffiliate::RestoreHistoryAtStart() {
         ui_->MemoX->clear();
     }
     ui_->MemoX->MarkRecorded();
+}
+
+void TAffiliate::mnuLastClosedClick() {
+    std::optional<EditHistory> previous =
+        EditHistory::OpenLastClosed(paths_.dataFolder / "UndoRedo");
+    if (!previous) {
+        platform::ShowMessage(this, NoLastClosedMessage());
+        return;
+    }
+    if (!SavePreservation()) return;  // the text shown is kept before it is replaced
+    history_->Leave();
+    UseHistory(std::move(*previous));
+    UpdateHistoryButtons();
 }
 
 void TAffiliate::tmrStartTimer() {
@@ -282,12 +308,12 @@ void TAffiliate::tmrStartTimer() {
     const QString resetMarker = In(paths_.settingsFolder, "IniReset.info");
     if (ValInt(readMeFlag_) == 0) {
         readMeFlag_ = "1";
-        WriteSettings();
+        (void)WriteSettings();  // written again at close, where a failure is told
         mnuReadMeClick();
     } else if (QFile::exists(resetMarker)) {
         QFile::remove(resetMarker);
         readMeFlag_ = "1";
-        WriteSettings();
+        (void)WriteSettings();  // written again at close, where a failure is told
         mnuReadMeClick();
     }
 }
@@ -300,11 +326,10 @@ void TAffiliate::mnuBackupClick() {
 }
 
 void TAffiliate::closeEvent(QCloseEvent* event) {
-    if (!FormCloseQuery()) {
+    if (!FormCloseQuery() || !FormClose()) {
         event->ignore();
         return;
     }
-    FormClose();
     event->accept();
 }
 
@@ -321,14 +346,26 @@ bool TAffiliate::FormCloseQuery() {
     return true;
 }
 
-void TAffiliate::FormClose() {
-    StopVersionChecks();
+bool TAffiliate::FormClose() {
     // The text at close is the last state of the history, for a start with Shift and Ctrl.
     const cp932::Encoded text = ui_->MemoX->Bytes();
     if (text.error) KeepUnstorableText(*text.error);
-    history_->Close(text.error ? std::nullopt : std::optional<std::string_view>(text.bytes));
-    WriteSettings();
+    QStringList unwritten;
+    if (!history_->Close(text.error ? std::nullopt : std::optional<std::string_view>(text.bytes))) {
+        unwritten << HistoryUnwrittenMessage(history_->Folder(), history_->UnwrittenStates(),
+                                             history_->WriteError());
+    }
+    if (const WriteOutcome settings = WriteSettings(); !settings.Ok()) {
+        unwritten << SettingsUnwrittenMessage(paths_.settingsFolder / kSettingsFileName,
+                                              settings.error);
+    }
+    // Even a close with Shift and Ctrl asks: what could not be written would be lost.
+    if (!unwritten.isEmpty() && !platform::AskYesNo(this, CloseLosingMessage(unwritten))) {
+        return false;
+    }
+    StopVersionChecks();
     QFile::remove(In(paths_.dataFolder, "Version.htm"));
+    return true;
 }
 
 }  // namespace tabiro

@@ -115,6 +115,9 @@ class TAffiliate : public QMainWindow {
     // Files dropped onto the window, in the order the desktop lists them.
     void FormDropFiles(const QStringList& paths);
     void mnuBackupClick();
+    // ファイル → 前回終了時のテキストを開く: the text at the last close with its history; the
+    // text shown goes to the backup first.
+    void mnuLastClosedClick();
     void mnuENDClick();
     void mnuReadMeClick();
     void mnuVERClick();
@@ -163,7 +166,9 @@ class TAffiliate : public QMainWindow {
     void TakeNumberedControls();
     void ConnectHandlers();
     bool FormCloseQuery();
-    void FormClose();
+    // Writes what the close keeps; false when something could not be written and the user,
+    // told so, keeps the window open.
+    bool FormClose();
     void CentreOnWorkArea();
     void RestoreHistoryAtStart();
 
@@ -193,6 +198,10 @@ class TAffiliate : public QMainWindow {
     void RecordChange(std::string_view before, std::string_view after);
     void MemoXLineBreakTyped();
     void UpdateHistoryButtons();
+    // The window goes on with this history: its restored text shown, or an empty text.
+    void UseHistory(EditHistory history);
+    // Tells the user, once, that the history could not write a state.
+    void ReportHistoryFailure();
     // One step back or ahead (ahead: redo) through the history.
     void StepHistory(bool ahead);
     // The input check: an empty field shows the message and blinks; false then.
@@ -247,7 +256,7 @@ class TAffiliate : public QMainWindow {
 
     // Settings: kept in memory until the settings file is written.
     void ReadSettings();
-    void WriteSettings();
+    WriteOutcome WriteSettings();
 
     // The version check and the update run.
     void ConnectUpdate();
@@ -299,6 +308,7 @@ class TAffiliate : public QMainWindow {
     std::string sendCheckKinds_;      // the setting "SendCheckKinds": the kinds checked
     std::string sendCheckFixQuoted_;  // the setting "SendCheckFixQuoted": "1" fixes quotations
     SendCheckPanel* sendCheck_ = nullptr;
+    std::string historyLimit_;  // the setting "HistoryLimitMB"
     TfrmVersion* frmVersion_ = nullptr;
     QString filePath_;
     files::TextForm fileForm_;

@@ -43,6 +43,13 @@ void TAffiliate::RecordChange(std::string_view before, std::string_view after) {
     history_->RecordChange(before, after);
     ui_->MemoX->MarkRecorded();
     MarkUnsaved();
+    ReportHistoryFailure();
+}
+
+void TAffiliate::ReportHistoryFailure() {
+    if (const std::optional<std::error_code> failure = history_->TakeFirstFailure()) {
+        platform::ShowMessage(this, HistoryWriteFailedMessage(history_->Folder(), *failure));
+    }
 }
 
 void TAffiliate::ApplyRewrite(const std::function<std::string(std::string_view)>& rewrite,
@@ -96,6 +103,7 @@ void TAffiliate::MemoXLineBreakTyped() {
     if (!text) return;
     history_->RecordTyping(*text);
     ui_->MemoX->MarkRecorded();
+    ReportHistoryFailure();
 }
 
 void TAffiliate::cmdUndoClick() { StepHistory(false); }
@@ -121,6 +129,7 @@ void TAffiliate::StepHistory(bool ahead) {
     // area's own to undo.
     if (history_->Position() >= 1) ui_->MemoX->MarkRecorded();
     UpdateHistoryButtons();
+    ReportHistoryFailure();
 }
 
 void TAffiliate::UpdateHistoryButtons() {

@@ -2,8 +2,11 @@
 
 #include <charconv>
 #include <functional>
+#include <numeric>
 #include <system_error>
 
+#include "app/history_files.h"
+#include "app/history_folders.h"
 #include "io/file_io.h"
 
 namespace fs = std::filesystem;
@@ -11,15 +14,9 @@ namespace fs = std::filesystem;
 namespace tabiro {
 namespace {
 
-// Beside the snapshots: the position shown when the window closed. Not ending in ".txt".
+// Beside the states: the position shown, when it is not the latest state (after undo, and at
+// close). Not ending in ".txt".
 constexpr const char* kPositionFile = "Position";
-// In the root: which window's folder closed last ("." for the root itself).
-constexpr const char* kLastClosedFile = "LastClosed";
-constexpr int kMaxWindows = 64;
-
-fs::path WindowFolder(const fs::path& root, int k) {
-    return k == 1 ? root : root / ("Window" + std::to_string(k));
-}
 
 std::optional<int> ReadNumber(const fs::path& file) {
     const std::optional<std::string> text = ReadWholeFile(file);
@@ -30,21 +27,6 @@ std::optional<int> ReadNumber(const fs::path& file) {
     return value;
 }
 
-// The folder named in the last-closed file, if it names one this program makes.
-fs::path LastClosedFolder(const fs::path& root) {
-    const std::optional<std::string> name = ReadWholeFile(root / kLastClosedFile);
-    if (name && name->starts_with("Window")) {
-        int k = 0;
-        const std::string_view digits = std::string_view(*name).substr(6);
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), k);
-        if (error == std::errc() && end == digits.data() + digits.size() && k >= 2 &&
-            k <= kMaxWindows) {
-            return WindowFolder(root, k);
-        }
-    }
-    return root;
-}
-
 std::size_t Fingerprint(std::string_view text) { return std::hash<std::string_view>{}(text); }
 
 }  // namespace
@@ -53,56 +35,190 @@ EditHistory::EditHistory(fs::path root, fs::path folder, std::optional<FolderLoc
     : root_(std::move(root)), store_(std::move(folder)), lock_(std::move(lock)) {}
 
 EditHistory EditHistory::Open(const fs::path& root, bool restore) {
-    if (restore) {
-        const fs::path folder = LastClosedFolder(root);
-        if (std::optional<FolderLock> lock = FolderLock::TryTake(folder)) {
-            EditHistory history(root, folder, std::move(lock));
-            history.Restore();
-            return history;
-        }
-    }
-    for (int k = 1; k <= kMaxWindows; ++k) {
-        if (std::optional<FolderLock> lock = FolderLock::TryTake(WindowFolder(root, k))) {
-            EditHistory history(root, WindowFolder(root, k), std::move(lock));
-            std::error_code ec;
-            fs::remove(history.Folder() / kPositionFile, ec);
-            return history;
-        }
-    }
-    // No folder can be held (the disk refuses them): the root, as one window would use it.
-    return EditHistory(root, root, std::nullopt);
+    std::optional<HeldFolder> held = TakeHistoryFolder(root, restore);
+    if (!held) return InMemory();
+    return Held(root, std::move(*held));
 }
 
-void EditHistory::Restore() {
-    count_ = store_.RestorablePosition();
-    position_ = count_;
-    // A clean close said where it stood; after a crash the latest state is shown.
-    if (const std::optional<int> closedAt = ReadNumber(Folder() / kPositionFile)) {
-        if (*closedAt <= count_) position_ = *closedAt;
-        if (*closedAt == 0) count_ = 0;  // closed with an empty history
+std::optional<EditHistory> EditHistory::OpenLastClosed(const fs::path& root) {
+    std::optional<HeldFolder> held = TakeLastClosedFolder(root);
+    if (!held) return std::nullopt;
+    return Held(root, std::move(*held));
+}
+
+void EditHistory::Leave() {
+    if (OnDisk()) (void)UnmarkFolderOpen(Folder());
+}
+
+EditHistory EditHistory::Held(const fs::path& root, HeldFolder held) {
+    EditHistory history(root, held.folder, std::move(held.lock));
+    if (held.restore) {
+        history.Restore();
+    } else {
+        // States of a session that is neither the last closed nor a crashed one.
+        history.store_.Clear();
+        (void)RemoveHistoryFile(history.Folder() / kPositionFile);
     }
-    std::error_code ec;
-    fs::remove(Folder() / kPositionFile, ec);  // a crash from here on shows the latest state
-    if (position_ == 0) return;
-    restored_ = store_.LoadSnapshot(position_);
-    if (!restored_) {
-        position_ = count_ = 0;
+    (void)MarkFolderOpen(history.Folder());
+    return history;
+}
+
+EditHistory EditHistory::InMemory() { return EditHistory({}, {}, std::nullopt); }
+
+void EditHistory::Restore() {
+    const StateRun run = store_.Run();
+    if (run.last == 0) return;
+    const std::optional<int> closedAt = ReadNumber(Folder() / kPositionFile);
+    if (closedAt == 0) {  // closed with an empty history
+        store_.Clear();
+        (void)RemoveHistoryFile(Folder() / kPositionFile);
         return;
     }
+    first_ = run.first;
+    for (int n = run.first; n <= run.last; ++n) {
+        states_.push_back({store_.BaseOf(n).value_or(0), store_.StoredBytes(n), std::nullopt});
+    }
+    // A clean close or an undo said where it stood; else the latest state is shown.
+    position_ = closedAt && *closedAt >= first_ && *closedAt <= run.last ? *closedAt : run.last;
+    std::error_code ec;
+    positionFile_ = fs::exists(Folder() / kPositionFile, ec);
+    restored_ = Load(position_);
+    if (!restored_) {
+        // Nothing shown can be rebuilt: new states follow the damaged ones.
+        first_ = run.last + 1;
+        states_.clear();
+        position_ = 0;
+        return;
+    }
+    restoredAny_ = true;
     Show(position_, restored_->bytes);
+}
+
+void EditHistory::SetSizeLimit(std::uint64_t bytes) {
+    limit_ = bytes;
+    Bound();
+}
+
+std::uint64_t EditHistory::StoredBytes() const {
+    return std::accumulate(
+        states_.begin(), states_.end(), std::uint64_t{0},
+        [](std::uint64_t sum, const State& state) {
+            return sum + (state.unwritten ? state.unwritten->bytes.size() : state.bytes);
+        });
 }
 
 bool EditHistory::IsShownState(std::string_view text) const {
     return position_ >= 1 && text.size() == shownSize_ && Fingerprint(text) == shownHash_;
 }
 
+std::optional<Snapshot> EditHistory::Load(int n) const {
+    if (n < first_ || n > Latest()) return std::nullopt;
+    if (const State& state = At(n); state.unwritten) return *state.unwritten;
+    return store_.LoadSnapshot(n);
+}
+
 void EditHistory::Push(std::string_view text) {
-    // A state that cannot be written is no state: the next change tries to keep it again.
-    const cp932::ForeignChars used =
-        foreign_ != nullptr && !foreign_->empty() ? foreign_->UsedIn(text) : cp932::ForeignChars();
-    if (!store_.WriteSnapshot(position_ + 1, text, used)) return;
-    count_ = position_ + 1;
-    Show(count_, text);
+    DropAhead();
+    Snapshot state{std::string(text), foreign_ != nullptr && !foreign_->empty()
+                                          ? foreign_->UsedIn(text)
+                                          : cp932::ForeignChars()};
+    if (states_.empty()) first_ = position_ + 1;
+    states_.push_back({0, 0, std::move(state)});
+    Show(Latest(), text);
+    // The position file goes before the state is written: a crash between restores the state
+    // shown before this one, never one the user had undone.
+    (void)WriteUnwritten();
+    Bound();
+}
+
+void EditHistory::DropAhead() {
+    // The furthest first: a crash on the way leaves the run of states ending nearer.
+    while (!states_.empty() && Latest() > position_) {
+        if (!states_.back().unwritten) (void)store_.RemoveState(Latest());
+        states_.pop_back();
+    }
+}
+
+bool EditHistory::WriteState(int n) {
+    State& state = At(n);
+    std::optional<Snapshot> baseState;
+    if (n > first_ && !At(n - 1).unwritten) {
+        // The whole state the one before is kept on, while what is kept on it stays small.
+        const int base = At(n - 1).base != 0 ? At(n - 1).base : n - 1;
+        std::uint64_t kept = 0;
+        for (int k = base + 1; k < n; ++k) kept += At(k).bytes;
+        if (base >= first_ && kept < 2 * At(base).bytes + 1) baseState = store_.LoadSnapshot(base);
+        if (baseState) baseState->foreign = cp932::ForeignChars();  // only its number is kept
+        if (baseState && At(base).base != 0) baseState.reset();
+        if (baseState) state.base = base;
+    }
+    if (n == Latest()) store_.PruneAfter(n);  // files left beyond the run by another session
+    const HistoryStore::Written written = store_.WriteState(
+        n, *state.unwritten,
+        baseState ? std::optional<HistoryStore::Base>({state.base, baseState->bytes})
+                  : std::nullopt);
+    if (!written.outcome.Ok()) {
+        state.base = 0;
+        Failed(written.outcome.error);
+        return false;
+    }
+    state.base = written.base;
+    state.bytes = written.bytes;
+    state.unwritten.reset();
+    return true;
+}
+
+bool EditHistory::WriteUnwritten() {
+    if (!OnDisk()) return false;
+    // The position first (see Push), then the states in order, each kept on one before it.
+    WriteOutcome position;
+    if (position_ == Latest() || position_ == 0) {
+        if (positionFile_) position = RemoveHistoryFile(Folder() / kPositionFile);
+        if (position.Ok()) positionFile_ = false;
+    } else {
+        position = WriteHistoryFile(Folder() / kPositionFile, std::to_string(position_));
+        if (position.Ok()) positionFile_ = true;
+    }
+    positionWritten_ = position.Ok();
+    if (!position.Ok()) Failed(position.error);
+    for (int n = first_; n <= Latest(); ++n) {
+        if (At(n).unwritten && !WriteState(n)) return false;
+    }
+    if (Unwritten()) return false;
+    failureTold_ = false;  // all is on the disk: a new failure is told again
+    return true;
+}
+
+int EditHistory::UnwrittenStates() const {
+    int count = 0;
+    for (const State& state : states_) count += state.unwritten ? 1 : 0;
+    return count;
+}
+
+void EditHistory::Failed(std::error_code error) {
+    writeError_ = error;
+    if (!failureTold_) {
+        failureTold_ = true;
+        firstFailure_ = error;
+    }
+}
+
+std::optional<std::error_code> EditHistory::TakeFirstFailure() {
+    return std::exchange(firstFailure_, std::nullopt);
+}
+
+void EditHistory::Bound() {
+    while (StoredBytes() > limit_) {
+        // The oldest whole state and the states kept on it go together.
+        int end = first_ + 1;
+        while (end <= Latest() && At(end).base == first_) ++end;
+        if (end > Latest() || position_ < end) return;  // the latest or the shown is among them
+        // The oldest first: a crash on the way leaves the run of states starting later.
+        for (; first_ < end; ++first_) {
+            if (!states_.front().unwritten) (void)store_.RemoveState(first_);
+            states_.pop_front();
+        }
+    }
 }
 
 void EditHistory::Show(int position, std::string_view text) {
@@ -123,9 +239,9 @@ void EditHistory::RecordTyping(std::string_view after) {
 
 std::optional<Snapshot> EditHistory::Undo(std::string_view current) {
     if (position_ >= 1 && !IsShownState(current)) Push(current);
-    if (position_ <= 1) return std::nullopt;
-    std::optional<Snapshot> state = store_.LoadSnapshot(position_ - 1);
-    if (state) Show(position_ - 1, state->bytes);
+    if (position_ <= first_) return std::nullopt;
+    std::optional<Snapshot> state = Load(position_ - 1);
+    if (state) Moved(position_ - 1, state->bytes);
     return state;
 }
 
@@ -134,19 +250,44 @@ std::optional<Snapshot> EditHistory::Redo(std::string_view current) {
         Push(current);
         return std::nullopt;
     }
-    if (position_ >= count_) return std::nullopt;
-    std::optional<Snapshot> state = store_.LoadSnapshot(position_ + 1);
-    if (state) Show(position_ + 1, state->bytes);
+    if (position_ >= Latest()) return std::nullopt;
+    std::optional<Snapshot> state = Load(position_ + 1);
+    if (state) Moved(position_ + 1, state->bytes);
     return state;
 }
 
-void EditHistory::Close(std::optional<std::string_view> current) {
+void EditHistory::Moved(int position, std::string_view text) {
+    Show(position, text);
+    (void)WriteUnwritten();  // the position file now names the state shown
+}
+
+bool EditHistory::Close(std::optional<std::string_view> current) {
+    if (!OnDisk()) return true;  // the window said at its start that nothing is kept
+    if (states_.empty() && !restoredAny_ && (!current || current->empty())) {
+        // A session that left nothing: what the next restore finds stays as it was.
+        (void)UnmarkFolderOpen(Folder());
+        return true;
+    }
     if (current && !IsShownState(*current) && !(position_ == 0 && current->empty())) {
         Push(*current);
     }
-    (void)WriteFileAtomically(Folder() / kPositionFile, std::to_string(position_));
-    const std::string name = Folder() == root_ ? std::string(".") : Folder().filename().string();
-    (void)WriteFileAtomically(root_ / kLastClosedFile, name);
+    (void)WriteUnwritten();
+    if (const WriteOutcome at =
+            WriteHistoryFile(Folder() / kPositionFile, std::to_string(position_));
+        at.Ok()) {
+        positionFile_ = true;
+    } else {
+        positionWritten_ = false;
+        Failed(at.error);
+    }
+    // With anything unwritten the folder stays marked open: the next start with Shift and Ctrl
+    // restores the latest state the disk holds, as after a crash.
+    if (Unwritten()) return false;
+    if (const WriteOutcome closed = MarkFolderClosed(root_, Folder()); !closed.Ok()) {
+        Failed(closed.error);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace tabiro

@@ -1,7 +1,8 @@
-// The files of the history: numbered snapshots "Un<n>.txt" that undo and redo step through
+// The files of the history: numbered states "Un<n>.txt" that undo and redo step through
 // (EditHistory keeps the position), and the ten "Preservation<g>.txt" backup generations.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,11 +13,17 @@
 
 namespace tabiro {
 
-// A text as a snapshot holds it: its bytes, and the characters the code page cannot hold that
-// stand in them as user-defined codes (kept beside the snapshot, "Un<n>.chars").
+// A text as a state holds it: its bytes, and the characters the code page cannot hold that
+// stand in them as user-defined codes.
 struct Snapshot {
     std::string bytes;
     cp932::ForeignChars foreign;
+};
+
+// The numbers of a run of states, first to last; empty when last < first.
+struct StateRun {
+    int first = 1;
+    int last = 0;
 };
 
 class HistoryStore {
@@ -26,21 +33,46 @@ class HistoryStore {
     const std::filesystem::path& Folder() const { return folder_; }
     std::filesystem::path SnapshotPath(int n) const;
 
-    // Writes snapshot n, then deletes the run of snapshots after it and the one after that run.
-    // False when it could not be written: then nothing changed. `foreign` holds the characters
-    // of the text's user-defined codes that stand for others; a text without them is written
-    // exactly as before.
+    // Writes state n in one file, replaced at once (state_file.h tells how it is kept): as its
+    // difference from the whole state `base` when the text is big and differs from it little,
+    // else whole. On failure the file is as it was. `bytes` is what the file holds, `base` the
+    // state it was kept on (0: whole).
+    struct Written {
+        WriteOutcome outcome;
+        std::uint64_t bytes = 0;
+        int base = 0;
+    };
+    struct Base {
+        int number;
+        std::string_view text;
+    };
+    Written WriteState(int n, const Snapshot& state, std::optional<Base> base = std::nullopt) const;
+    // Writes snapshot n whole, then deletes the run of snapshots after it and the one after
+    // that run. False when it could not be written: then nothing changed.
     bool WriteSnapshot(int n, std::string_view text,
                        const cp932::ForeignChars& foreign = cp932::ForeignChars()) const;
+    // Deletes the run of states after n and the one after that run, the furthest first.
+    void PruneAfter(int n) const;
+    WriteOutcome RemoveState(int n) const;
+
+    // State n, rebuilt on its base when it is kept as a difference; nullopt when it or its
+    // base is missing or damaged.
     std::optional<Snapshot> LoadSnapshot(int n) const;
+    // The base state n is kept on: 0 when whole, nullopt when missing or damaged.
+    std::optional<int> BaseOf(int n) const;
+    std::uint64_t StoredBytes(int n) const;
 
     // The largest k such that snapshots 1 to k all exist; 0 when snapshot 1 is missing.
     int RestorablePosition() const;
+    // The states from the lowest number on the disk up to the first gap.
+    StateRun Run() const;
+    // Deletes every state of the folder and what was kept beside them.
+    void Clear() const;
 
   private:
     bool SnapshotExists(int n) const;
     std::filesystem::path CharsPath(int n) const;
-    void RemoveSnapshot(int n) const;
+    std::optional<std::string> LoadText(int n, int depth) const;
     std::filesystem::path folder_;
 };
 

@@ -22,7 +22,7 @@ struct SettingKey {
     bool writtenOnlyWithValue = false;  // an empty value leaves the line out of the file
 };
 
-inline constexpr std::array<SettingKey, 52> kSettingsKeys{{
+inline constexpr std::array<SettingKey, 53> kSettingsKeys{{
     {"ReadMe", SettingKind::Text, ""},
     {"chk_AddAll", SettingKind::Check, "1"},
     {"chkCRLF", SettingKind::Check, "1"},
@@ -85,6 +85,9 @@ inline constexpr std::array<SettingKey, 52> kSettingsKeys{{
     {"SendCheckKinds", SettingKind::Text,
      "mail-unsafe,width,mixed,personal,honorific,frame,quotation"},
     {"SendCheckFixQuoted", SettingKind::Text, "0"},
+    // The most the history's states of one window may take on the disk, in megabytes: the
+    // oldest go first.
+    {"HistoryLimitMB", SettingKind::Text, "100"},
     // The characters beyond the code page in the fields above (and those that could end a line),
     // as their codes stand for them in this file ("8540=1F600,..."); only when a field holds one.
     {"ForeignCharacters", SettingKind::Text, "", true},

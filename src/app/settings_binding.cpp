@@ -73,6 +73,7 @@ std::string* TAffiliate::SettingWithoutControl(std::string_view key) {
     if (key == "ServerHost") return &serverHost_;
     if (key == "UpdatePublicKey") return &updatePublicKey_;
     if (key == "ReflowWidth") return &reflowWidth_;
+    if (key == "HistoryLimitMB") return &historyLimit_;
     if (key == "SendCheckKinds") return &sendCheckKinds_;
     if (key == "SendCheckFixQuoted") return &sendCheckFixQuoted_;
     if (key == "ReflowHang") return &reflowHang_;
@@ -82,7 +83,7 @@ std::string* TAffiliate::SettingWithoutControl(std::string_view key) {
     return ReplySetting(key);
 }
 
-void TAffiliate::WriteSettings() {
+WriteOutcome TAffiliate::WriteSettings() {
     QComboBox* size = ui_->cmbSize;
     const std::string sizeText = size->currentText().toStdString();
     if (NormalizeFontSize(sizeText) != sizeText) size->setCurrentText(QStringLiteral("10"));
@@ -113,8 +114,8 @@ void TAffiliate::WriteSettings() {
         values[k] = FieldForFile(AsU16(text), foreign).value_or(settingsAsRead_[k]);
     }
     values[kForeignCharactersKey] = foreign.Serialize();
-    // Written at close; a failure keeps the previous file whole.
-    (void)WriteFileAtomically(SettingsPath(paths_), FormatSettings(values));
+    // A failure keeps the previous file whole.
+    return WriteFileAtomically(SettingsPath(paths_), FormatSettings(values));
 }
 
 }  // namespace tabiro

@@ -22,6 +22,52 @@ QString KeptAsUtf8Message(const cp932::Unencodable& bad, const std::filesystem::
                .arg(QString::fromStdString(file.string()));
 }
 
+namespace {
+QString PathText(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
+QString Reason(std::error_code why) { return QString::fromLocal8Bit(why.message()); }
+}  // namespace
+
+QString HistoryWriteFailedMessage(const std::filesystem::path& folder, std::error_code why) {
+    return QStringLiteral(
+               "履歴を書き込めませんでした。\n%1\n理由: %2\n"
+               "書けなかった状態はメモリーに残してあり、元に戻す・やり直しで使えます。"
+               "書き込めるようになれば、次の変更か終了のときに書き込みます。")
+        .arg(PathText(folder), Reason(why));
+}
+
+QString HistoryInMemoryMessage(const std::filesystem::path& root) {
+    return QStringLiteral(
+               "履歴のフォルダーを作成または確保できません。\n%1\n"
+               "このウィンドウの履歴はメモリーだけに置かれ、ディスクには残りません。"
+               "ほかのウィンドウの履歴には触れません。")
+        .arg(PathText(root));
+}
+
+QString HistoryUnwrittenMessage(const std::filesystem::path& folder, int states,
+                                std::error_code why) {
+    return QStringLiteral("履歴（%1 件）を書き込めませんでした。\n%2\n理由: %3")
+        .arg(states)
+        .arg(PathText(folder), Reason(why));
+}
+
+QString SettingsUnwrittenMessage(const std::filesystem::path& file, std::error_code why) {
+    return QStringLiteral("設定を書き込めませんでした。\n%1\n理由: %2")
+        .arg(PathText(file), Reason(why));
+}
+
+QString CloseLosingMessage(const QStringList& unwritten) {
+    return unwritten.join(QStringLiteral("\n\n")) +
+           QStringLiteral(
+               "\n\nこのまま終了すると、書き込めなかったものは失われます。終了しますか？");
+}
+
+QString NoLastClosedMessage() {
+    return QStringLiteral(
+        "前回終了時のテキストはありません（または、ほかのウィンドウが開いています）。");
+}
+
 QString CannotOpenMessage(const QString& path) {
     return QStringLiteral(
                "「%1」を開けませんでした。\n"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <exception>
 #include <filesystem>
 #include <string_view>
@@ -28,6 +29,19 @@ QString KeptAsUtf8Message(const cp932::Unencodable& bad, const std::filesystem::
 
 // The desktop could not open a file or folder: names it, so the user can open it by hand.
 QString CannotOpenMessage(const QString& path);
+
+// The history could not write a state: where, why, and that the state is kept in memory.
+QString HistoryWriteFailedMessage(const std::filesystem::path& folder, std::error_code why);
+// No history folder could be made or held: this window's history stays in memory.
+QString HistoryInMemoryMessage(const std::filesystem::path& root);
+// At close: what could not be written, one line each; and the question whether to close.
+QString HistoryUnwrittenMessage(const std::filesystem::path& folder, int states,
+                                std::error_code why);
+QString SettingsUnwrittenMessage(const std::filesystem::path& file, std::error_code why);
+QString CloseLosingMessage(const QStringList& unwritten);
+
+// ファイル → 前回終了時のテキストを開く found nothing to open.
+QString NoLastClosedMessage();
 
 // A folder the program keeps its files in cannot be made or written.
 QString CannotWriteFolderMessage(const QString& folder);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <functional>
+#include <vector>
 
 #include "cli/filter.h"
 #include "window_fixture.h"
@@ -179,8 +180,12 @@ TEST_F(ForeignCharsWindowTest, TextsComeBackExactlyAfterARestart) {
         ASSERT_TRUE(restored.close());
     }
     // A text of the code page alone is stored as its bytes, with nothing beside it.
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "UndoRedo"), fs::directory_iterator()),
-              5);  // Un1, Un2, Position, LastClosed, lock
+    // (The folder of the window before the last close, Window2, is kept beside them.)
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder_ / "UndoRedo")) {
+        if (entry.is_regular_file()) files.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(files.size(), 5u);  // Un1, Un2, Position, LastClosed, lock
 }
 
 // `count` distinct characters beyond the code page (CJK extension A), from `first`.

@@ -2,38 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <memory>
 
-#include "app/edit_history.h"
-#include "io/file_io.h"
+#include "history_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace tabiro {
 namespace {
-
-class ScratchFolder : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("tabiro-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                 "-" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
-    void Put(const std::string& name, const std::string& bytes) {
-        std::ofstream(root_ / name, std::ios::binary) << bytes;
-    }
-    bool Has(const std::string& name) const { return fs::exists(root_ / name); }
-    std::string Read(const std::string& name) const { return *ReadWholeFile(root_ / name); }
-
-    fs::path root_;
-};
 
 using HistoryStoreTest = ScratchFolder;
 
@@ -62,32 +39,6 @@ TEST_F(HistoryStoreTest, RestoresUpToTheFirstGap) {
     for (int n : {1, 2, 3, 5}) Put("Un" + std::to_string(n) + ".txt", std::to_string(n));
     EXPECT_EQ(store.RestorablePosition(), 3);
 }
-
-// A window's text area and history, driven as the window drives them.
-struct Session {
-    Session(const fs::path& root, bool restore) : history(EditHistory::Open(root, restore)) {
-        if (auto restored = history.TakeRestored()) text = restored->bytes;
-    }
-    void Command(const std::string& result) {
-        const std::string before = text;
-        text = result;
-        history.RecordChange(before, text);
-    }
-    void Type(const std::string& typed) { text += typed; }
-    void Enter() {
-        text += "\r\n";
-        history.RecordTyping(text);
-    }
-    void Undo() {
-        if (auto state = history.Undo(text)) text = state->bytes;
-    }
-    void Redo() {
-        if (auto state = history.Redo(text)) text = state->bytes;
-    }
-
-    EditHistory history;
-    std::string text;
-};
 
 using EditHistoryTest = ScratchFolder;
 
@@ -185,7 +136,7 @@ TEST_F(EditHistoryTest, TheTextAtCloseComesBackWithItsHistory) {
     EXPECT_EQ(again.text, "> draft");
 }
 
-TEST_F(EditHistoryTest, AfterACrashTheLatestStateComesBack) {
+TEST_F(EditHistoryTest, AfterACrashTheStateShownLastComesBack) {
     {
         Session crashed(root_, false);
         crashed.Type("a");
@@ -193,9 +144,12 @@ TEST_F(EditHistoryTest, AfterACrashTheLatestStateComesBack) {
         crashed.Undo();
         crashed.Type("typing that is lost");
     }
+    // Not "b": the user had undone it.
     Session restored(root_, true);
+    EXPECT_EQ(restored.text, "a");
+    EXPECT_EQ(restored.history.Position(), 1);
+    restored.Redo();
     EXPECT_EQ(restored.text, "b");
-    EXPECT_EQ(restored.history.Position(), 2);
 }
 
 TEST_F(EditHistoryTest, MissingAndDamagedSnapshots) {

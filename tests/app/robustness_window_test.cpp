@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <csignal>
 #include <fstream>
@@ -115,6 +117,8 @@ TEST_F(RobustnessTest, AHundredMegabyteTextDropsQuotesUndoesAndRedoes) {
     big.reserve((100u << 20) + line.size());
     while (big.size() < (100u << 20)) big += line;
     Put(folder_ / "big.txt", big);
+    // Room for the three states of the history (the default keeps 100 MB).
+    Put(folder_ / "tabiro.ini", "ReadMe=1\r\nHistoryLimitMB=1000\r\n");
     TAffiliate& window = Open();
     window.Memo()->SetBytes("before");
     window.FormDropFiles({Path(folder_ / "big.txt")});
@@ -145,8 +149,15 @@ TEST_F(RobustnessTest, FoldersThatCannotBeMadeLeaveCommandsWorking) {
     window.Memo()->SetBytes("text");
     Click("cmd_ADD");
     EXPECT_EQ(MemoBytes(), "> text\r\n");
-    window.tmrEventCheckTimer();  // no snapshot could be written: nothing to undo
-    EXPECT_FALSE(Control<QWidget>("cmdUndo")->isEnabled());
+    // No state can be written: the history lives in memory, and the window said so.
+    EXPECT_TRUE(platform::TakeShownMessagesForTesting().join(u'|').contains(
+        QStringLiteral("ディスクには残りません")));
+    window.tmrEventCheckTimer();
+    EXPECT_TRUE(Control<QWidget>("cmdUndo")->isEnabled());
+    Click("cmdUndo");
+    EXPECT_EQ(MemoBytes(), "text");
+    Click("cmdRedo");
+    EXPECT_EQ(MemoBytes(), "> text\r\n");
     platform::QueueAnswerForTesting(false);
     EXPECT_FALSE(window.close());  // the backup fails; the window stays with its text
     EXPECT_EQ(ReadWholeFile(folder_ / "Backup"), "another one");
@@ -181,6 +192,98 @@ TEST_F(RobustnessTest, AFullDiskKeepsWhatWasSavedBefore) {
     for (const auto& entry : fs::directory_iterator(folder_)) {
         EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
     }
+}
+
+TEST_F(RobustnessTest, AFullDiskKeepsTheHistoryAndSaysSoOnce) {
+    // A mail no compression makes small, so that no state of it fits on the full disk.
+    std::mt19937 random(1);
+    std::string mail;
+    for (int k = 0; k < 4096; ++k) mail += static_cast<char>('a' + random() % 26);
+    TAffiliate& window = Open();
+    Field("txtScan")->setText(QString(2048, u'y'));  // the settings no longer fit either
+    window.Memo()->SetBytes(mail);
+    Click("cmd_ADD");
+    const std::string quoted = MemoBytes();
+    platform::TakeShownMessagesForTesting();
+    const QString reason =
+        QString::fromLocal8Bit(std::make_error_code(std::errc::file_too_large).message());
+
+    std::string reply;
+    OnAFullDisk([&] {
+        window.Memo()->setFocus();
+        window.Memo()->MoveCaretToEnd();
+        QTest::keyClicks(window.Memo(), QStringLiteral("reply one"));
+        QTest::keyClick(window.Memo(), Qt::Key_Return);
+        QTest::keyClicks(window.Memo(), QStringLiteral("reply two"));
+        QTest::keyClick(window.Memo(), Qt::Key_Return);
+        reply = MemoBytes();
+        Click("cmdUndo");
+        Click("cmdUndo");
+    });
+    EXPECT_EQ(MemoBytes(), quoted);
+    const QStringList shown = platform::TakeShownMessagesForTesting();
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown[0].contains(QString::fromStdString((folder_ / "UndoRedo").string())));
+    EXPECT_TRUE(shown[0].contains(reason)) << shown[0].toStdString();
+    window.tmrEventCheckTimer();
+    Click("cmdRedo");
+    Click("cmdRedo");
+    EXPECT_EQ(MemoBytes(), reply);  // kept in memory though no file holds it
+
+    // Closing while it cannot be written says so; No keeps the window and its text.
+    bool closed = true;
+    OnAFullDisk([&] {
+        window.Memo()->MoveCaretToEnd();
+        QTest::keyClicks(window.Memo(), QStringLiteral("three"));
+        platform::QueueAnswerForTesting(true);   // 終了しますか？
+        platform::QueueAnswerForTesting(false);  // what could not be written would be lost
+        closed = window.close();
+    });
+    EXPECT_FALSE(closed);
+    const QStringList asked = platform::TakeShownMessagesForTesting();
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_TRUE(asked.back().contains(reason)) << asked.back().toStdString();
+    EXPECT_TRUE(asked.back().contains(QStringLiteral("tabiro.ini"))) << asked.back().toStdString();
+    EXPECT_TRUE(asked.back().contains(QString::fromStdString((folder_ / "UndoRedo").string())));
+    EXPECT_EQ(MemoBytes(), reply + "three");
+
+    // With room again the close writes it all: the next start with Shift and Ctrl has the reply.
+    EXPECT_TRUE(window.close());
+    Hold(true, true);
+    Open();
+    EXPECT_EQ(MemoBytes(), reply + "three");
+    Click("cmdUndo");
+    EXPECT_EQ(MemoBytes(), reply);
+}
+
+TEST_F(RobustnessTest, TheTextAtTheLastCloseComesBackFromTheMenu) {
+    TAffiliate& first = Open();
+    first.Memo()->SetBytes("previous");
+    Click("cmd_ADD");
+    ASSERT_TRUE(first.close());
+
+    TAffiliate& second = Open();  // without Shift and Ctrl: an empty text
+    EXPECT_EQ(MemoBytes(), "");
+    second.Memo()->SetBytes("current");
+    Click("cmd_ADD");
+    Control<QAction>("mnuLastClosed")->trigger();
+    EXPECT_EQ(MemoBytes(), "> previous\r\n");
+    EXPECT_EQ(ReadWholeFile(folder_ / "Backup" / "Preservation0.txt"), "> current\r\n");
+    second.tmrEventCheckTimer();
+    Click("cmdUndo");
+    EXPECT_EQ(MemoBytes(), "previous");
+    // Held by this window now: a second open finds nothing, and says so.
+    platform::TakeShownMessagesForTesting();
+    Control<QAction>("mnuLastClosed")->trigger();
+    EXPECT_EQ(MemoBytes(), "previous");
+    EXPECT_EQ(platform::TakeShownMessagesForTesting().size(), 1);
+    ASSERT_TRUE(second.close());
+
+    Hold(true, true);
+    Open();
+    EXPECT_EQ(MemoBytes(), "previous");
+    Click("cmdRedo");
+    EXPECT_EQ(MemoBytes(), "> previous\r\n");
 }
 
 TEST_F(RobustnessTest, ABackupOnAFullDiskKeepsTheText) {
