@@ -197,6 +197,11 @@ class MemoEdit : public QsciScintilla, private QAccessible::ActivationObserver {
     // before it leaves its marks alone.
     bool marked_ = false;
     unsigned markGeneration_ = 0;
+    std::optional<Composition> composition_;
+    bool compositionAside_ = false;
+    bool modifiedUnderReading_ = false;
+    long blinkPeriod_ = 0;      // the component's own, in ms
+    bool steadyCaret_ = false;  // whether the text was changed when the reading came
 };
 
 // Bridges between Qt strings and the codec.

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "files/text_file.h"
-
 #include "text/cp932.h"
 
 namespace tabiro {

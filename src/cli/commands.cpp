@@ -331,8 +331,7 @@ std::variant<CheckOptions, CommandOutcome> SendCheckOptions(const CommandInput& 
         const std::optional<CheckKinds> kinds = ParseCheckKinds(given->second);
         if (!kinds) {
             return UsageError("--kinds takes a comma-separated list of " +
-                              CheckKindsList(CheckKinds::All()) + ", not '" + given->second +
-                              "'");
+                              CheckKindsList(CheckKinds::All()) + ", not '" + given->second + "'");
         }
         options.kinds = *kinds;
     }

@@ -116,6 +116,29 @@ char32_t SjisCharacterAt(std::string_view sjis, std::size_t offset,
     return CodePointAt(FromSjis(sjis.substr(offset, length)), 0);
 }
 
+// Adds to `unfit` (offsets in order) the codes `foreign` gave to characters beyond the code page:
+// they may lie in rows the other encodings can still write, but stand for no character there.
+void AddForeignOffsets(std::string_view sjis, const cp932::ForeignChars& foreign,
+                       std::vector<std::size_t>& unfit) {
+    if (foreign.empty()) return;
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < sjis.size();) {
+        const auto lead = static_cast<unsigned char>(sjis[i]);
+        if (IsCp932LeadByte(lead) && i + 1 < sjis.size()) {
+            const auto code =
+                static_cast<std::uint16_t>((lead << 8) | static_cast<unsigned char>(sjis[i + 1]));
+            if (foreign.CharAt(code)) found.push_back(i);
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    std::vector<std::size_t> merged(unfit.size() + found.size());
+    std::merge(unfit.begin(), unfit.end(), found.begin(), found.end(), merged.begin());
+    merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+    unfit = std::move(merged);
+}
+
 }  // namespace
 
 std::optional<std::u16string> DecodeAs(std::string_view bytes, FileEncoding encoding) {
@@ -218,6 +241,7 @@ EncodedText EncodeText(std::u16string_view text, const TextForm& form) {
     std::string bytes = form.encoding == FileEncoding::EucJp
                             ? EucJpFromSjis(sjis.bytes, offsets)
                             : Iso2022JpFromSjis(sjis.bytes, offsets);
+    AddForeignOffsets(sjis.bytes, foreign, offsets);
     std::unordered_set<char32_t> named;
     std::size_t line = 1;
     std::size_t counted = 0;  // bytes of sjis whose line ends are in `line`

@@ -119,7 +119,11 @@ TEST(FieldForFile, NoCharacterOfAFieldEndsItsLine) {
             }
         }
         EXPECT_EQ(hosts, 1u);
-        EXPECT_EQ(read.size(), kSettingsKeys.size());
+        std::size_t written = 0;  // a key written only with a value is left out when empty
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            written += !(kSettingsKeys[k].writtenOnlyWithValue && values[k].empty());
+        }
+        EXPECT_EQ(read.size(), written);
     }
     // A file written before reads as it always did: a stand-in of a control byte, an emoji
     // under a user-defined code, a backslash kept as typed.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -112,10 +113,12 @@ TEST(ForeignWalk, EveryCommandTakesForeignCharactersAsWholeCharacters) {
     const std::string text = Mail(hangul);
     const std::vector<std::string> userDefined = UserDefined(kDistinct);
     for (std::vector<std::string> args : Cases()) {
-        // The mail checks judge kinds; reflow breaks lines by the characters' classes, and a
-        // code read without the table is a private-use character, as a user-defined one is.
-        const bool byKind =
-            args[0] == "mail-check" || args[0] == "mail-safe" || args[0] == "reflow";
+        // The mail checks (and the check before sending) judge kinds; reflow and unwrap break
+        // lines by the characters' classes, the frame of a reply reads names as kanji; a code
+        // read without the table is a private-use character, as a user-defined one is.
+        static const std::set<std::string> kByKind = {
+            "mail-check", "mail-safe", "reflow", "unwrap", "check", "fix", "reply-frame"};
+        const bool byKind = kByKind.contains(args[0]);
         const std::vector<std::string>& stand = byKind ? userDefined : kanji;
         args.push_back("--utf8");
         const FilterResult foreign = RunFilter(args, text);
