@@ -176,8 +176,8 @@ TEST_F(FileMenuWindowTest, TheClosingQuestionOffersSaveDiscardAndCancel) {
     for (QAction* action : menu->actions()) actions << action->text();
     menu->hide();
     EXPECT_EQ(actions.join(u'|'),
-              QStringLiteral("開く…（&O）|上書き保存（&S）|名前を付けて保存…（&A）|"
-                             "最近使ったファイル（&R）||終了（&X）"));
+              QStringLiteral("前回終了時のテキストを開く|開く…（&O）|上書き保存（&S）|"
+                             "名前を付けて保存…（&A）|最近使ったファイル（&R）||終了（&X）"));
 
     window.cmd_ADDClick();
     QStringList buttons;
