@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -50,15 +51,23 @@ bool MarkedOpen(const fs::path& folder) {
     return fs::exists(folder / kOpenMark, ec);
 }
 
+// When the folder's window started, as its mark says (nanoseconds). The mark's own time is too
+// coarse for this: two windows started within a tick of the clock would tie.
+long long OpenedAt(const fs::path& folder) {
+    const std::optional<std::string> mark = ReadWholeFile(folder / kOpenMark);
+    long long at = 0;
+    if (mark) std::from_chars(mark->data(), mark->data() + mark->size(), at);
+    return at;
+}
+
 // Folders whose window ended without closing, the latest first (a running window's folder is
 // among them too; its lock keeps it out).
 std::vector<fs::path> CrashedFolders(const fs::path& root) {
-    std::vector<std::pair<fs::file_time_type, fs::path>> found;
+    std::vector<std::pair<long long, fs::path>> found;
     for (int k = 1; k <= kMaxWindows; ++k) {
         const fs::path folder = WindowFolder(root, k);
-        std::error_code ec;
-        const auto time = fs::last_write_time(folder / kOpenMark, ec);
-        if (!ec && HasStates(folder)) found.emplace_back(time, folder);
+        if (!MarkedOpen(folder) || !HasStates(folder)) continue;
+        found.emplace_back(OpenedAt(folder), folder);
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -103,7 +112,9 @@ std::optional<HeldFolder> TakeLastClosedFolder(const fs::path& root) {
 }
 
 WriteOutcome MarkFolderOpen(const fs::path& folder) {
-    return WriteHistoryFile(folder / kOpenMark, "");
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return WriteHistoryFile(folder / kOpenMark,
+                            std::to_string(std::chrono::nanoseconds(now).count()));
 }
 
 WriteOutcome MarkFolderClosed(const fs::path& root, const fs::path& folder) {

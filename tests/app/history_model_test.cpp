@@ -192,11 +192,7 @@ TEST_F(HistoryModelTest, ScriptsOfStepsShowWhatTheModelShows) {
     }
 }
 
-// Disabled: with seed 24 it finds sequences where a window crashes, a new one starts without the
-// keys and crashes too, and a start with Shift and Ctrl then offers undo where the model does not
-// ("eucuutqntxztzxretktzkx"); whether the model or the choice of crashed folder is wrong is still
-// to be found out. Run it with --gtest_also_run_disabled_tests.
-TEST_F(HistoryModelTest, DISABLED_RandomScriptsShowWhatTheModelShows) {
+TEST_F(HistoryModelTest, RandomScriptsShowWhatTheModelShows) {
     std::mt19937 random(24);
     const std::string steps = "tttteqkuuurrrcnxz";
     for (int run = 0; run < 40; ++run) {
