@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "text/common_ends.h"
 #include "text/lines.h"
 #include "text/sjis.h"
 #include "text/sjis_chars.h"
@@ -250,14 +251,7 @@ struct ChangedSpan {
     std::size_t end;  // in `after`
 };
 ChangedSpan SpanOfChange(std::string_view before, std::string_view after) {
-    const std::size_t shorter = std::min(before.size(), after.size());
-    std::size_t prefix = 0;
-    while (prefix < shorter && before[prefix] == after[prefix]) ++prefix;
-    std::size_t suffix = 0;
-    while (suffix < shorter - prefix &&
-           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
-        ++suffix;
-    }
+    const auto [prefix, suffix] = CommonEndsOf(before, after);
     return {prefix, after.size() - suffix};
 }
 

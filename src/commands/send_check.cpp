@@ -10,6 +10,7 @@
 #include "commands/quotation_check.h"
 #include "commands/quote_levels.h"
 #include "commands/send_check_items.h"
+#include "text/common_ends.h"
 #include "text/cp932.h"
 #include "text/lines.h"
 #include "text/sjis.h"
@@ -373,14 +374,7 @@ class Checker {
 
 // The edit that turns `before` into `after`: the part between what they share at both ends.
 TextEdit EditBetween(std::string_view before, std::string_view after) {
-    const std::size_t shorter = std::min(before.size(), after.size());
-    std::size_t prefix = 0;
-    while (prefix < shorter && before[prefix] == after[prefix]) ++prefix;
-    std::size_t suffix = 0;
-    while (suffix < shorter - prefix &&
-           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
-        ++suffix;
-    }
+    const auto [prefix, suffix] = CommonEndsOf(before, after);
     return {prefix, before.size() - suffix - prefix,
             std::string(after.substr(prefix, after.size() - suffix - prefix))};
 }
