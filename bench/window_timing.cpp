@@ -12,9 +12,9 @@
 #include <sstream>
 
 #include "app/affiliate.h"
-#include "app/history.h"
 #include "app/memo_edit.h"
 #include "app/platform.h"
+#include "history/history.h"
 #include "io/memory_reuse.h"
 
 namespace {

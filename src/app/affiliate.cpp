@@ -19,12 +19,12 @@
 #include <limits>
 
 #include "app/memo_edit.h"
-#include "app/placement.h"
 #include "app/platform.h"
 #include "app/waits.h"
 #include "app/window_messages.h"
 #include "io/file_io.h"
 #include "io/private_folders.h"
+#include "settings/placement.h"
 #include "text/sjis.h"
 #include "ui_affiliate.h"
 

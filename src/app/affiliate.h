@@ -11,15 +11,15 @@
 #include <string>
 #include <string_view>
 
-#include "app/edit_history.h"
-#include "app/history.h"
-#include "app/program_paths.h"
-#include "app/program_version.h"
-#include "app/reply_settings.h"
-#include "app/settings.h"
 #include "commands/byte_encodings.h"
 #include "commands/replacement.h"
 #include "files/text_file.h"
+#include "history/edit_history.h"
+#include "history/history.h"
+#include "program/program_paths.h"
+#include "program/program_version.h"
+#include "settings/reply_settings.h"
+#include "settings/settings.h"
 #include "text/cp932.h"
 #include "update/check_thread.h"
 #include "update/download.h"

@@ -15,9 +15,9 @@
 #include "app/memo_edit.h"
 #include "app/panel_logic.h"
 #include "app/platform.h"
-#include "app/shell_link.h"
 #include "app/waits.h"
 #include "io/file_io.h"
+#include "program/shell_link.h"
 #include "text/lines.h"
 #include "ui_affiliate.h"
 

@@ -21,8 +21,8 @@
 #include <QWidget>
 #include <deque>
 
-#include "app/desktop_entry.h"
 #include "app/waits.h"
+#include "program/desktop_entry.h"
 
 namespace tabiro::platform {
 namespace {

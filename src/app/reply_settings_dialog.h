@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "app/reply_settings.h"
+#include "settings/reply_settings.h"
 
 class QComboBox;
 class QLineEdit;

@@ -7,8 +7,8 @@
 #include "app/affiliate.h"
 #include "app/memo_edit.h"
 #include "app/platform.h"
-#include "app/settings.h"
 #include "io/file_io.h"
+#include "settings/settings.h"
 #include "ui_affiliate.h"
 
 namespace tabiro {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/desktop_entry.h"
+#include "program/desktop_entry.h"
 #include "text/lines.h"
 
 namespace tabiro {

@@ -13,8 +13,8 @@
 #include <QTest>
 #include <fstream>
 
+#include "../program/shell_link_fixture.h"
 #include "commands/phrases.h"
-#include "shell_link_fixture.h"
 #include "text/cp932.h"
 #include "window_fixture.h"
 

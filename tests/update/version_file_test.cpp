@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/program_version.h"
+#include "program/program_version.h"
 
 namespace tabiro {
 namespace {

@@ -1,12 +1,12 @@
-#include "app/history.h"
+#include "history/history.h"
 
 #include <charconv>
 #include <cstdint>
 #include <fstream>
 #include <system_error>
 
-#include "app/history_files.h"
-#include "app/state_file.h"
+#include "history/history_files.h"
+#include "history/state_file.h"
 #include "text/sjis.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "app/shell_link.h"
+#include "program/shell_link.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "app/program_version.h"
+#include "program/program_version.h"
 
 #include "text/decimal.h"
 #include "text/sjis.h"

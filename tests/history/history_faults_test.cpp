@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/history_files.h"
+#include "history/history_files.h"
 #include "history_fixture.h"
 
 namespace tabiro {

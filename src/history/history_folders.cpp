@@ -1,4 +1,4 @@
-#include "app/history_folders.h"
+#include "history/history_folders.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,8 +7,8 @@
 #include <system_error>
 #include <vector>
 
-#include "app/history.h"
-#include "app/history_files.h"
+#include "history/history.h"
+#include "history/history_files.h"
 
 namespace fs = std::filesystem;
 

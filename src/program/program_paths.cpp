@@ -1,4 +1,4 @@
-#include "app/program_paths.h"
+#include "program/program_paths.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

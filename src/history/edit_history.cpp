@@ -1,12 +1,12 @@
-#include "app/edit_history.h"
+#include "history/edit_history.h"
 
 #include <charconv>
 #include <functional>
 #include <numeric>
 #include <system_error>
 
-#include "app/history_files.h"
-#include "app/history_folders.h"
+#include "history/history_files.h"
+#include "history/history_folders.h"
 #include "io/file_io.h"
 
 namespace fs = std::filesystem;

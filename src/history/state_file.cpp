@@ -1,4 +1,4 @@
-#include "app/state_file.h"
+#include "history/state_file.h"
 
 #include <QByteArray>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "app/history_files.h"
+#include "history/history_files.h"
 
 namespace tabiro {
 namespace {

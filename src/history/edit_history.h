@@ -20,8 +20,8 @@
 #include <system_error>
 #include <utility>
 
-#include "app/history.h"
-#include "app/history_folders.h"
+#include "history/history.h"
+#include "history/history_folders.h"
 #include "io/folder_lock.h"
 
 namespace tabiro {

@@ -1,4 +1,4 @@
-#include "app/program_paths.h"
+#include "program/program_paths.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "app/desktop_entry.h"
+#include "program/desktop_entry.h"
 
 namespace tabiro {
 namespace {

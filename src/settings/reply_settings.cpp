@@ -1,4 +1,4 @@
-#include "app/reply_settings.h"
+#include "settings/reply_settings.h"
 
 #include "commands/quote_tidy.h"
 

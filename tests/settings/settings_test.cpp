@@ -1,8 +1,8 @@
-#include "app/settings.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
-#include "app/reply_settings.h"
+#include "settings/reply_settings.h"
 #include "text/cp932.h"
 
 namespace tabiro {

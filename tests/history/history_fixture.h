@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/edit_history.h"
+#include "history/edit_history.h"
 #include "io/file_io.h"
 
 namespace tabiro {
