@@ -19,6 +19,7 @@ packages=(
     locales  # the tests make a decimal-comma locale from its sources
     xvfb xauth  # window tests that need an X11 display
     xdotool  # the package test types into the installed window (open, change, save)
+    neomutt tmux python3  # the mail client test: neomutt in tmux, its sent reply decoded by python3
     clang-format git  # the format check
     desktop-file-utils appstream  # the installed desktop entry and metadata are validated
     dpkg-dev lintian file  # the Debian package: its dependencies and its check
