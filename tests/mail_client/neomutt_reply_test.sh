@@ -4,7 +4,8 @@
 # window (under Xvfb, driven by xdotool as a user would) rewraps the draft through 整形 →
 # 折り返し整形… and quotes it once more with "> 追加", is closed from its menu and saved at the
 # question; neomutt sends, and the stored message must hold that body, encoded ISO-2022-JP by
-# neomutt. A second window started meanwhile is a process of its own that ends on its own close.
+# neomutt. A second window started meanwhile is a process of its own that ends on its own close
+# (保存しない: the file untouched, status 0); a reply closed unchanged is dropped by neomutt.
 # Every wait is on a condition (a screen of neomutt, a window, a file), bounded by a timeout.
 # usage: neomutt_reply_test.sh BUILD_DIR
 set -euo pipefail
@@ -139,8 +140,15 @@ mark "the window shows the draft"
 grep -qx '山田 太郎 さんは書きました:' "$scratch/draft" || fail "no attribution in the draft"
 grep -qx "> $long_line" "$scratch/draft" || fail "the draft does not quote the message"
 
-# While it runs, a second window of its own: a process the caller waits for, ending on its own
-# close with the file as it was (closed unchanged: the question described for a text, はい).
+# While it runs, a second window of its own: a process the caller waits for. Changed with
+# "> 追加" and closed with 保存しない (the button after the default 保存: Tab, Return), it ends
+# with status 0 and leaves the file as it was. The "> 追加" button's middle is at (35, 56) in the
+# window: (4, 26) to (66, 48) in the panel under the menu bar (19 pixels high with the IPA font),
+# for any menu bar from 8 to 30 high.
+click_quote() {
+    act windowraise "$1"
+    act mousemove --window "$1" 35 56 click 1
+}
 printf '別の返信です。\n' > "$scratch/other.txt"
 cp "$scratch/other.txt" "$scratch/other.orig"
 env "${environment[@]}" tabiro "$scratch/other.txt" >> "$scratch/editor.log" 2>&1 &
@@ -148,30 +156,30 @@ second=$!
 window_named '^other\.txt' "the second window"
 other=$window
 mark "a second window beside it"
+click_quote "$other"
+window_named '^\*other\.txt' "the second window to mark its change"
 act windowfocus --sync "$other" key alt+f x
 window_named '^The' "the second window's question"
 question=$window
-act windowfocus --sync "$question" key Return
+act windowfocus --sync "$question" key Tab Return
 status=0
 timeout 20 tail --pid="$second" -f /dev/null || fail "the second window's process did not end"
 wait "$second" || status=$?
 [[ $status == 0 ]] || fail "the second window ended with status $status"
-cmp -s "$scratch/other.txt" "$scratch/other.orig" || fail "the unchanged file was written"
+cmp -s "$scratch/other.txt" "$scratch/other.orig" || fail "保存しない wrote the file"
 [[ -d "$home/.local/share/tabiro/UndoRedo/Window2" ]] ||
     fail "the second window shared the first one's history folder"
 xdotool getwindowname "$wid" > /dev/null || fail "closing the second window closed the first"
-mark "the second window ended on its own (status 0)"
+mark "the second window ended on its own: 保存しない, status 0"
 
-# 整形 → 折り返し整形… (the first item) with its width as set (70), then a click on "> 追加": the
-# button stands at (4, 26) to (66, 48) in the panel under the menu bar (19 pixels high with the
-# IPA font), so its middle is at (35, 56) in the window for any menu bar from 8 to 30 high.
+# 整形 → 折り返し整形… (the first item) with its width as set (70), then "> 追加".
 act windowfocus --sync "$wid" key alt+s Return
 window_named '折り返し整形' "the reflow dialog"
 dialog=$window
 act windowfocus --sync "$dialog" key Return
 caption_marked() { xdotool getwindowname "$wid" | grep -q '^\*'; }
 wait_until 20 "the reflow to mark the caption" caption_marked
-act mousemove --window "$wid" 35 56 click 1
+click_quote "$wid"
 mark "reflowed and quoted"
 
 # Closed from its menu; the question of saving answered with its default, 保存.
@@ -182,14 +190,8 @@ act windowfocus --sync "$question" key Return
 wait_until 30 "neomutt's compose screen" screen_shows 'y:Send'
 mark "the editor ended; neomutt composes"
 ! screen_shows 'Error running' || fail "neomutt says the editor failed"
-program_running() {
-    local exe
-    for exe in /proc/[0-9]*/exe; do
-        [[ $(readlink "$exe" 2> /dev/null) == "$prefix/bin/tabiro" ]] && return 0
-    done
-    return 1
-}
-! program_running || fail "a process of the program is left"
+left=$(find /proc -mindepth 2 -maxdepth 2 -name exe -lname "$prefix/bin/tabiro" 2> /dev/null || true)
+[[ -z "$left" ]] || fail "a process of the program is left: $left"
 
 tmux -L "$socket" send-keys -t mail y
 wait_until 20 "the stored message" test -s "$home/sent/message.eml"
