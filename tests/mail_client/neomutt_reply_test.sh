@@ -14,8 +14,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 scratch=$(mktemp -d)
 socket="tabiro-mail-$$"
 xvfb=
+# A tmux server of the test's own, also when the test itself runs inside tmux.
+mux() { env -u TMUX tmux -L "$socket" "$@"; }
 cleanup() {
-    tmux -L "$socket" kill-server 2> /dev/null || true
+    mux kill-server 2> /dev/null || true
     [[ -n "$xvfb" ]] && kill "$xvfb" 2> /dev/null
     chmod -R u+w "$scratch"
     rm -rf "$scratch"
@@ -29,7 +31,7 @@ mark() {
 fail() {
     echo "FAIL: $*"
     echo "--- neomutt's screen:"
-    tmux -L "$socket" capture-pane -p -t mail 2> /dev/null || true
+    mux capture-pane -p -t mail 2> /dev/null || true
     echo "--- the program's output:"
     cat "$scratch/editor.log" 2> /dev/null || true
     exit 1
@@ -44,7 +46,7 @@ wait_until() {
         sleep 0.1
     done
 }
-screen_shows() { tmux -L "$socket" capture-pane -p -t mail | grep -qF -- "$1"; }
+screen_shows() { mux capture-pane -p -t mail | grep -qF -- "$1"; }
 # Waits for a visible window whose name matches PATTERN and prints its id. Each search is done
 # afresh: a menu or a dialog closing during one ends xdotool with an X error.
 window=
@@ -125,13 +127,13 @@ environment=(HOME="$home" XDG_CONFIG_HOME= XDG_DATA_HOME= XDG_RUNTIME_DIR="$scra
     LSAN_OPTIONS="suppressions=$here/../app/x11_leaks.supp")
 mark "set up"
 
-tmux -L "$socket" -f /dev/null new-session -d -s mail -x 110 -y 32 \
+mux -f /dev/null new-session -d -s mail -x 110 -y 32 \
     "env ${environment[*]@Q} neomutt -n -F '$home/.neomuttrc' -f '$home/mail/inbox' 2> '$scratch/editor.log'"
 wait_until 20 "neomutt's index" screen_shows '来週の打ち合わせについて'
 mark "neomutt shows the message"
 
 # Reply: neomutt writes the draft and starts the editor on it, then waits.
-tmux -L "$socket" send-keys -t mail r
+mux send-keys -t mail r
 window_named '^neomutt-' "the window of the draft"
 wid=$window
 draft=$(ls "$home"/tmp/neomutt-*)
@@ -193,13 +195,13 @@ mark "the editor ended; neomutt composes"
 left=$(find /proc -mindepth 2 -maxdepth 2 -name exe -lname "$prefix/bin/tabiro" 2> /dev/null || true)
 [[ -z "$left" ]] || fail "a process of the program is left: $left"
 
-tmux -L "$socket" send-keys -t mail y
+mux send-keys -t mail y
 wait_until 20 "the stored message" test -s "$home/sent/message.eml"
 mark "neomutt sent the reply"
 
 # A reply whose window is closed with nothing changed (終了しますか？, はい): the draft is left as
 # neomutt wrote it, the editor ends with status 0, and neomutt drops the untouched reply.
-tmux -L "$socket" send-keys -t mail r
+mux send-keys -t mail r
 window_named '^neomutt-' "the window of the second draft"
 wid=$window
 act windowfocus --sync "$wid" key alt+f x
