@@ -126,6 +126,7 @@ std::optional<std::string> DecodeJapanese(std::string_view bytes, files::FileEnc
 
 // Another charset (ISO-8859-1, windows-1252, …), through iconv; nullopt when the bytes are not it.
 std::optional<std::string> DecodeOther(std::string_view bytes, std::string_view label) {
+    InitGMime();  // its table of charset names
     const std::string charset(label);
     gsize written = 0;
     GError* error = nullptr;
