@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Fails when a folder of src/ includes a header of a folder above it. The layers, lowest first:
-#   text, io  <-  commands, update  <-  files, history, settings, program  <-  help, cli  <-  app
+#   text, io  <-  commands, update  <-  files, history, settings, program  <-  mail  <-  help, cli
+#   <-  app
 # (update builds on text and io only; files reads and writes texts with the commands' encoding
 # guess; the history, the settings and the program's own folders and links know no window;
-# help and cli may use the commands; only app sees them all).
+# mail reads received messages with the charsets files reads; help and cli may use the
+# commands; only app sees them all).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 declare -A allowed=(
@@ -16,8 +18,9 @@ declare -A allowed=(
     [history]="history text io"
     [settings]="settings text commands"
     [program]="program text io"
-    [cli]="cli files commands text io"
-    [app]="app help update files history settings program commands text io"
+    [mail]="mail files commands text io"
+    [cli]="cli mail files commands text io"
+    [app]="app help update mail files history settings program commands text io"
 )
 status=0
 for folder in "${!allowed[@]}"; do

@@ -12,6 +12,8 @@ packages=(
     qt6-translations-l10n  # Qt's own texts in Japanese
     libqscintilla2-qt6-dev  # the text area: a component built for big documents
     libicu-dev  # Unicode line breaking, East Asian Width and normalisation for the mail commands
+    libgmime-3.0-dev  # a received .eml read for a reply: MIME parts, encoded words, QP and Base64
+    libxml2-dev  # the text of an HTML-only message, through a real HTML parser
     fonts-ipafont-gothic
     libcurl4-openssl-dev liblhasa-dev libsodium-dev  # the update service
     minisign  # the tests sign their update fixtures with it

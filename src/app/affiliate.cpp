@@ -86,6 +86,7 @@ TAffiliate::TAffiliate(const ProgramPaths& paths, QWidget* parent)
       sendCheckKinds_(SettingDefault("SendCheckKinds")),
       sendCheckFixQuoted_(SettingDefault("SendCheckFixQuoted")),
       historyLimit_(SettingDefault("HistoryLimitMB")),
+      replyAttribution_(SettingDefault("ReplyAttribution")),
       checkMailbox_(std::make_shared<CheckMailbox>(this)) {
     ui_->setupUi(this);
     SetUpControls();

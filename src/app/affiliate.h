@@ -40,6 +40,9 @@ namespace tabiro {
 
 class MemoEdit;
 class SendCheckPanel;
+
+// Whether a file opens as a received message (the start of a reply): a name ending in ".eml".
+bool IsReceivedMessageFile(const QString& path);
 class TfrmVersion;
 
 class TAffiliate : public QMainWindow {
@@ -68,7 +71,8 @@ class TAffiliate : public QMainWindow {
     const files::TextForm& FileForm() const { return fileForm_; }
     bool HasUnsavedChanges() const { return unsaved_; }
     // Reads a text file in whatever encoding it is in, as one step of the history; false after
-    // telling the user why not.
+    // telling the user why not. A received message (a file named *.eml) becomes the start of a
+    // reply instead, and the text then belongs to no file.
     bool OpenFile(const QString& path);
     // Writes the text to `path` in `form`. False, writing nothing, when it cannot: after a
     // message, or (when the encoding cannot hold a character) after offering 名前を付けて保存.
@@ -245,6 +249,10 @@ class TAffiliate : public QMainWindow {
     bool EditReplySettings();
     std::string* ReplySetting(std::string_view key);
     void SetUpSendCheck(QMenu* menu);
+    // A received message's bytes made the start of a reply, as one step of the history (after
+    // the backup when `keepBackupFirst`); the status bar names its attachments and what the
+    // reading noticed. False, the text unchanged, after telling the user why it is not mail.
+    bool StartReplyFromMessage(std::string_view bytes, bool keepBackupFirst);
     void ConnectExtraction();
     // The small URL field: its text converted, put on the clipboard and written back.
     void UrlFieldCommand(std::string (*convert)(std::string_view));
@@ -308,7 +316,8 @@ class TAffiliate : public QMainWindow {
     std::string sendCheckKinds_;      // the setting "SendCheckKinds": the kinds checked
     std::string sendCheckFixQuoted_;  // the setting "SendCheckFixQuoted": "1" fixes quotations
     SendCheckPanel* sendCheck_ = nullptr;
-    std::string historyLimit_;  // the setting "HistoryLimitMB"
+    std::string historyLimit_;      // the setting "HistoryLimitMB"
+    std::string replyAttribution_;  // the setting "ReplyAttribution" (Shift_JIS)
     TfrmVersion* frmVersion_ = nullptr;
     QString filePath_;
     files::TextForm fileForm_;

@@ -17,6 +17,7 @@
 #include "app/file_dialogs.h"
 #include "app/memo_edit.h"
 #include "app/platform.h"
+#include "app/send_check_panel.h"
 #include "app/window_messages.h"
 #include "files/saving.h"
 #include "io/file_io.h"
@@ -42,6 +43,14 @@ std::string RecentOfPath(const QString& path) {
 }
 
 }  // namespace
+
+// A received message is known by its name: a draft a mail client hands over (`tabiro FILE` as
+// its editor) has headers too, and must open as the text it is.
+bool IsReceivedMessageFile(const QString& path) {
+    return QFileInfo(path).suffix().compare(QStringLiteral("eml"), Qt::CaseInsensitive) == 0;
+}
+
+namespace {}  // namespace
 
 void TAffiliate::SetUpFileMenu() {
     QMenu* menu = ui_->mnuFile;
@@ -126,6 +135,16 @@ bool TAffiliate::OpenFile(const QString& path) {
         platform::ShowMessage(this, CannotReadFileMessage(path));
         return false;
     }
+    if (IsReceivedMessageFile(path)) {
+        // The start of a reply is a new text: saving it asks for a name.
+        if (!StartReplyFromMessage(*bytes, false)) return false;
+        filePath_.clear();
+        fileForm_ = files::TextForm{};
+        unsaved_ = false;
+        RememberRecent(QFileInfo(path).absoluteFilePath());
+        ShowFileState();
+        return true;
+    }
     const files::DecodedText decoded = files::DecodeText(*bytes);
     // Opening is one step of the history: the text it replaces stays one undo away.
     if (!RecordInPlaceChange([&] { ui_->MemoX->SetPlainText(FromU16(decoded.text)); })) {
@@ -137,7 +156,8 @@ bool TAffiliate::OpenFile(const QString& path) {
     RememberRecent(filePath_);
     ShowFileState();
     UpdateHistoryButtons();
-    ui_->MemoX->setFocus();  // the file is there to be edited
+    sendCheck_->SetReceivedText(std::nullopt);  // no longer a reply to a message read here
+    ui_->MemoX->setFocus();                     // the file is there to be edited
     return true;
 }
 

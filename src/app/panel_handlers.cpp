@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -215,16 +216,21 @@ void TAffiliate::FormDropFiles(const QStringList& paths) {
     if (!bytes) return;
     // The text it replaces goes into the backup rotation first; if it cannot be kept there,
     // nothing is replaced.
-    if (!SavePreservation()) return;
-    // Read in whatever encoding the file is in, as the menu's 開く reads it; every CR, LF and
-    // CR LF is a line break of the text area, as it always was for a drop. Shift_JIS goes
-    // straight into the text area, as before (a 100 MB drop in one pass).
-    if (files::DetectEncoding(*bytes) == files::FileEncoding::ShiftJis) {
-        RecordInPlaceChange([&] { ui_->MemoX->SetBytes(ToCrLf(*bytes)); });
+    if (IsReceivedMessageFile(QFile::decodeName(last->c_str()))) {
+        // The start of a reply; the window's file, if any, stays its file, as with any drop.
+        if (!StartReplyFromMessage(*bytes, true)) return;
     } else {
-        QString text = FromU16(files::DecodeText(*bytes).text);
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-        RecordInPlaceChange([&] { ui_->MemoX->SetPlainText(text); });
+        if (!SavePreservation()) return;
+        // Read in whatever encoding the file is in, as the menu's 開く reads it; every CR, LF
+        // and CR LF is a line break of the text area, as it always was for a drop. Shift_JIS
+        // goes straight into the text area, as before (a 100 MB drop in one pass).
+        if (files::DetectEncoding(*bytes) == files::FileEncoding::ShiftJis) {
+            RecordInPlaceChange([&] { ui_->MemoX->SetBytes(ToCrLf(*bytes)); });
+        } else {
+            QString text = FromU16(files::DecodeText(*bytes).text);
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+            RecordInPlaceChange([&] { ui_->MemoX->SetPlainText(text); });
+        }
     }
     const auto& timing = waits::Current();
     platform::Blink(Qt::yellow, ui_->MemoX, 1, timing.dropBlinkOnMs, timing.dropBlinkOffMs);

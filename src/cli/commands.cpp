@@ -6,6 +6,7 @@
 #include <utility>
 #include <variant>
 
+#include "cli/reply_start_command.h"
 #include "commands/byte_encodings.h"
 #include "commands/conditional.h"
 #include "commands/counting.h"
@@ -497,6 +498,12 @@ const std::array kCommands{
                  0,
                  {"--kinds", "--width", "--fix-quoted"},
                  SendFix},
+    CommandEntry{"reply-start",
+                 "reply-start [--pattern TEXT]   (a received message in, the start of a reply "
+                 "out)",
+                 0,
+                 {"--pattern"},
+                 ReplyStartCommand},
     CommandEntry{"greeting",
                  "greeting HOUR [--sel START:LEN]   (the greeting for the hour)",
                  1,

@@ -11,6 +11,7 @@
 
 #include "cli/line_stream.h"
 #include "cli/options.h"
+#include "text/foreign_chars.h"
 
 namespace tabiro::cli {
 
@@ -20,6 +21,9 @@ struct CommandInput {
     std::string_view text;
     std::vector<std::string> arguments;
     const Invocation& options;
+    // The table characters beyond the code page take codes from, for a command that makes text
+    // of its own (nullptr when the output is Shift_JIS and cannot carry them).
+    cp932::ForeignChars* foreign = nullptr;
     bool Has(std::string_view option) const { return options.given.contains(std::string(option)); }
 };
 

@@ -188,9 +188,11 @@ struct ByteSides {
     bool outputAsBytes;
 };
 constexpr ByteSides kByteSides[] = {
-    {"base64-encode", true, true}, {"base64-decode", true, true},  {"url-encode", true, true},
-    {"url-decode", true, true},    {"tag-url-encode", true, true}, {"guess", true, true},
-    {"to-eucjp", false, true},     {"from-eucjp", true, false},
+    {"base64-encode", true, true},  {"base64-decode", true, true},
+    {"url-encode", true, true},     {"url-decode", true, true},
+    {"tag-url-encode", true, true}, {"guess", true, true},
+    {"to-eucjp", false, true},      {"from-eucjp", true, false},
+    {"reply-start", true, false},  // a message's bytes, in whatever charsets it declares
 };
 
 // A command line checked and its arguments in Shift_JIS, ready to run.
@@ -313,7 +315,8 @@ FilterResult RunPrepared(Prepared& p, std::string_view input) {
             return RefuseForeign(found, p.japanese);
         }
     }
-    CommandOutcome outcome = entry->run(CommandInput{text, std::move(p.arguments), p.inv});
+    CommandOutcome outcome = entry->run(
+        CommandInput{text, std::move(p.arguments), p.inv, p.convertOutput ? &p.foreign : nullptr});
     if (outcome.usageError || outcome.refusal) return Finish(outcome, p.japanese);
     if (entry->printsNumber) {
         return {outcome.exitStatus, std::move(outcome.text), std::move(outcome.notice)};

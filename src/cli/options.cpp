@@ -40,7 +40,7 @@ std::optional<std::string> OptionValue(const std::vector<std::string>& args, std
 // The options that take a value besides --width and --sel.
 bool TakesValue(const std::string& name) {
     return name == "--depth" || name == "--name" || name == "--company" || name == "--signature" ||
-           name == "--date" || name == "--kinds";
+           name == "--date" || name == "--kinds" || name == "--pattern";
 }
 
 }  // namespace

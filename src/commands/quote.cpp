@@ -54,22 +54,34 @@ class SkipWordFinder {
     std::size_t next_;  // the first place of a word's first two bytes not yet passed
 };
 
+// The mark in front of each line for which `skip(out, line)` says false; blank lines as
+// `quoteBlankLines` says.
+template <typename Skip>
+std::string QuoteUnless(std::string_view text, bool quoteBlankLines, Skip&& skip) {
+    return RewriteLines(text, BlankLineRule::MarkedWhen(quoteBlankLines, kHalfWidthMark),
+                        [&](std::string& out, std::string_view line) {
+                            if (!skip(out, line)) out.append(kHalfWidthMark);
+                            out.append(line);
+                            return true;
+                        });
+}
+
 }  // namespace
 
 QuoteResult QuoteLinesTellingSkipped(std::string_view text, bool quoteBlankLines) {
     SkipWordFinder skipWords(text);
     QuoteResult result;
-    result.text = RewriteLines(text, BlankLineRule::MarkedWhen(quoteBlankLines, kHalfWidthMark),
-                               [&](std::string& out, std::string_view line) {
-                                   if (skipWords.InLine(line)) {
-                                       result.skipped.push_back({out.size(), line.size()});
-                                   } else {
-                                       out.append(kHalfWidthMark);
-                                   }
-                                   out.append(line);
-                                   return true;
-                               });
+    result.text =
+        QuoteUnless(text, quoteBlankLines, [&](const std::string& out, std::string_view line) {
+            if (!skipWords.InLine(line)) return false;
+            result.skipped.push_back({out.size(), line.size()});
+            return true;
+        });
     return result;
+}
+
+std::string QuoteEveryLine(std::string_view text) {
+    return QuoteUnless(text, true, [](const std::string&, std::string_view) { return false; });
 }
 
 std::string QuoteLines(std::string_view text, bool quoteBlankLines) {

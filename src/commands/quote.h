@@ -22,6 +22,10 @@ struct QuoteResult {
     std::vector<Line> skipped;
 };
 QuoteResult QuoteLinesTellingSkipped(std::string_view text, bool quoteBlankLines);
+// "> " in front of every line, blank ones too, skip words or not: the start of a reply quotes the
+// whole received message. The lines are split at CR LF alone, so the text may be in any encoding
+// whose characters never hold the bytes CR and LF (Shift_JIS, UTF-8, EUC-JP).
+std::string QuoteEveryLine(std::string_view text);
 std::string UnquoteLines(std::string_view text);
 
 // The mark typed at the caret: "＞" with Shift, "＞ " with Ctrl, "> " otherwise.

@@ -22,7 +22,7 @@ struct SettingKey {
     bool writtenOnlyWithValue = false;  // an empty value leaves the line out of the file
 };
 
-inline constexpr std::array<SettingKey, 53> kSettingsKeys{{
+inline constexpr std::array<SettingKey, 54> kSettingsKeys{{
     {"ReadMe", SettingKind::Text, ""},
     {"chk_AddAll", SettingKind::Check, "1"},
     {"chkCRLF", SettingKind::Check, "1"},
@@ -88,6 +88,11 @@ inline constexpr std::array<SettingKey, 53> kSettingsKeys{{
     // The most the history's states of one window may take on the disk, in megabytes: the
     // oldest go first.
     {"HistoryLimitMB", SettingKind::Text, "100"},
+    // The first line of a reply started from a received message (.eml), Shift_JIS: %Y年%m月%d日(%a)
+    // %H:%M、%n 様 <%e> からのメール: (the fields in mail/reply_start.h).
+    {"ReplyAttribution", SettingKind::Text,
+     "%Y\x94N%m\x8C\x8E%d\x93\xFA(%a) %H:%M\x81"
+     "A%n \x97l <%e> \x82\xA9\x82\xE7\x82\xCC\x83\x81\x81[\x83\x8B:"},
     // The characters beyond the code page in the fields above (and those that could end a line),
     // as their codes stand for them in this file ("8540=1F600,..."); only when a field holds one.
     {"ForeignCharacters", SettingKind::Text, "", true},

@@ -79,7 +79,8 @@ TEST_F(HelpWindowTest, ServerSettingsAreKeptAfterTheOtherSettings) {
         "ReflowWidth=70\r\nReflowHang=0\r\nQuoteDepth=2\r\nReplyName=\r\nReplyCompany=\r\n"
         "ReplySignature=\r\nReplyStyle=0\r\n"
         "SendCheckKinds=mail-unsafe,width,mixed,personal,"
-        "honorific,frame,quotation\r\nSendCheckFixQuoted=0\r\nHistoryLimitMB=100\r\n"))
+        "honorific,frame,quotation\r\nSendCheckFixQuoted=0\r\nHistoryLimitMB=100\r\n" +
+        SjisFromUtf8("ReplyAttribution=%Y年%m月%d日(%a) %H:%M、%n 様 <%e> からのメール:\r\n")))
 
         << settings;
 }

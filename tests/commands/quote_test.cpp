@@ -50,6 +50,21 @@ TEST(QuoteLines, QuotesEveryLineButGreetings) {
     for (const QuoteCase& c : cases) EXPECT_EQ(QuoteLines(c.text, c.blank), c.expected) << c.name;
 }
 
+// The start of a reply: the same marks on every line, the skip words' lines and blank ones too,
+// in Shift_JIS as in UTF-8.
+TEST(QuoteEveryLine, QuotesTheLinesQuoteLinesSkips) {
+    const QuoteCase cases[] = {
+        {"empty text", "", true, ""},
+        {"name with 様 (Shift_JIS)", "\x8E\x52\x93\x63\x97\x6C\r\n\r\nb", true,
+         "> \x8E\x52\x93\x63\x97\x6C\r\n> \r\n> b\r\n"},
+        {"greeting (UTF-8)", "こんにちは\r\n山田様", true, "> こんにちは\r\n> 山田様\r\n"},
+        {"quoted again", "> a", true, "> > a\r\n"},
+    };
+    for (const QuoteCase& c : cases) EXPECT_EQ(QuoteEveryLine(c.text), c.expected) << c.name;
+    // Where QuoteLines quotes a line, QuoteEveryLine writes the same.
+    EXPECT_EQ(QuoteEveryLine("a\r\n\r\nb"), QuoteLines("a\r\n\r\nb", true));
+}
+
 // The lines left unquoted are told by where they stand in the result, blank lines never among
 // them.
 TEST(QuoteLines, TellsWhichLinesItLeftUnquoted) {

@@ -21,7 +21,8 @@ done
 
 # A file manager's "open with" passes the files; the read-me opens in any desktop editor.
 grep -qx 'Exec=tabiro %F' "$prefix/share/applications/tabiro.desktop" || { echo "Exec takes no files"; exit 1; }
-grep -qx 'MimeType=text/plain;' "$prefix/share/applications/tabiro.desktop" || { echo "no MimeType"; exit 1; }
+# A saved mail (message/rfc822) opens as the start of a reply.
+grep -qx 'MimeType=text/plain;message/rfc822;' "$prefix/share/applications/tabiro.desktop" || { echo "no MimeType"; exit 1; }
 readme="$prefix/share/tabiro/ReadMe.txt"
 iconv -f UTF-8 -t UTF-8 "$readme" > /dev/null || { echo "the installed read-me is not UTF-8"; exit 1; }
 ! grep -q $'\r' "$readme" || { echo "the installed read-me has CR line ends"; exit 1; }

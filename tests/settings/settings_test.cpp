@@ -54,7 +54,8 @@ TEST(FormatSettings, WritesEveryKeyInOrder) {
         "QuoteDepth=2\r\nReplyName=\r\nReplyCompany=\r\nReplySignature=\r\nReplyStyle=0\r\n"
         "SendCheckKinds=mail-unsafe,width,mixed,personal,honorific,frame,quotation\r\n"
         "SendCheckFixQuoted=0\r\n"
-        "HistoryLimitMB=100\r\n"));
+        "HistoryLimitMB=100\r\n" +
+        SjisFromUtf8("ReplyAttribution=%Y年%m月%d日(%a) %H:%M、%n 様 <%e> からのメール:\r\n")));
     // What is written reads back as it was; the characters beyond the code page and the recent
     // files only when there are some.
     values.back() = "F0FA=1F600";

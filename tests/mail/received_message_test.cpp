@@ -1,0 +1,278 @@
+#include "mail/received_message.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "mail/html_text.h"
+#include "mail_shapes.h"
+#include "text/lines.h"
+
+namespace tabiro::mail {
+namespace {
+
+using namespace shapes;
+
+const std::string kDate = "Date: Tue, 15 Dec 2026 14:03:00 +0900\n";
+
+struct MessageCase {
+    const char* name;
+    std::string bytes;
+    std::string fromName;
+    std::string fromAddress;
+    std::string subject;
+    std::string body;
+    std::vector<std::string> attachments;
+    bool fromHtml;
+    std::vector<std::string> notes;  // each must stand in one of the message's notes
+};
+
+std::vector<MessageCase> Cases() {
+    const std::string jisBody = "山田です。\n① 見積書をお送りします。\n\nよろしくお願いします。\n";
+    const std::string boundary = "=_b0undary_42";
+    return {
+        {"ISO-2022-JP, Subject and From in Base64 encoded words",
+         "From: " + Word("ISO-2022-JP", Jis("山田 太郎")) + " <taro@example.jp>\n" +
+             "To: hanako@example.jp\nSubject: " + Word("ISO-2022-JP", Jis("お見積もりの件")) +
+             "\n" + kDate +
+             "MIME-Version: 1.0\nContent-Type: text/plain; charset=ISO-2022-JP\n"
+             "Content-Transfer-Encoding: 7bit\n\n" +
+             Jis(jisBody),
+         "山田 太郎",
+         "taro@example.jp",
+         "お見積もりの件",
+         jisBody,
+         {},
+         false,
+         {}},
+        {"UTF-8 quoted-printable, a soft line break inside a character",
+         "From: =?UTF-8?Q?=E4=BD=90=E8=97=A4?= <sato@example.com>\r\n"
+         "Subject: =?UTF-8?Q?=E4=BC=9A=E8=AD=B0=E3=81=AE=E4=BB=B6?=\r\n" +
+             kDate +
+             "Content-Type: text/plain; charset=utf-8\r\n"
+             "Content-Transfer-Encoding: quoted-printable\r\n\r\n" +
+             ToCrLf(
+                 QuotedPrintable("明日の会議は十時から第二会議室で行います。資料は前日までに共有し"
+                                 "ます。=の記号もそのまま。\n以上です。\n")),
+         "佐藤",
+         "sato@example.com",
+         "会議の件",
+         "明日の会議は十時から第二会議室で行います。資料は前日までに共有します。=の記号もそのまま。"
+         "\n以上です。\n",
+         {},
+         false,
+         {}},
+        {"Shift_JIS 8bit with NEC and IBM extension characters",
+         "From: suzuki@example.co.jp\nSubject: " + Word("Shift_JIS", Sjis("納品書（㈱サンプル）")) +
+             "\n" + kDate +
+             "Content-Type: text/plain; charset=\"Shift_JIS\"\nContent-Transfer-Encoding: "
+             "8bit\n\n" +
+             Sjis("㈱サンプルの鈴木です。\n髙橋様にもお伝えください。\n"),
+         "",
+         "suzuki@example.co.jp",
+         "納品書（㈱サンプル）",
+         "㈱サンプルの鈴木です。\n髙橋様にもお伝えください。\n",
+         {},
+         false,
+         {}},
+        {"EUC-JP in Base64",
+         "From: tanaka@example.jp\nSubject: test\n" + kDate +
+             "Content-Type: text/plain; charset=EUC-JP\nContent-Transfer-Encoding: base64\n\n" +
+             Base64Lines(EucJp("田中です。\n承知しました。\n")),
+         "",
+         "tanaka@example.jp",
+         "test",
+         "田中です。\n承知しました。\n",
+         {},
+         false,
+         {}},
+        {"multipart/alternative: the plain text, not the HTML",
+         "From: " + Word("UTF-8", "高橋") +
+             " <takahashi@example.jp>\nSubject: " + Word("UTF-8", "ご案内") + "\n" + kDate +
+             "MIME-Version: 1.0\nContent-Type: multipart/alternative; boundary=\"" + boundary +
+             "\"\n\n--" + boundary +
+             "\nContent-Type: text/plain; charset=UTF-8\nContent-Transfer-Encoding: base64\n\n" +
+             Base64Lines("プレーンテキストの本文です。\n") + "--" + boundary +
+             "\nContent-Type: text/html; charset=UTF-8\n\n<p>HTMLの本文です。</p>\n--" + boundary +
+             "--\n",
+         "高橋",
+         "takahashi@example.jp",
+         "ご案内",
+         "プレーンテキストの本文です。\n",
+         {},
+         false,
+         {}},
+        {"multipart/mixed: the attachment is named, not opened",
+         "From: " + Word("ISO-2022-JP", Jis("山田")) +
+             " <taro@example.jp>\nSubject: " + Word("ISO-2022-JP", Jis("見積書送付")) + "\n" +
+             kDate + "MIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"" + boundary +
+             "\"\n\nThis is a multi-part message in MIME format.\n--" + boundary +
+             "\nContent-Type: text/plain; charset=ISO-2022-JP\n\n" + Jis("見積書を添付します。\n") +
+             "--" + boundary + "\nContent-Type: application/pdf; name=\"" +
+             Word("ISO-2022-JP", Jis("見積書.pdf")) +
+             "\"\nContent-Disposition: attachment; filename=\"" +
+             Word("ISO-2022-JP", Jis("見積書.pdf")) + "\"\nContent-Transfer-Encoding: base64\n\n" +
+             Base64Lines(std::string("%PDF-1.4\n\0\x01\x02\xff", 13)) + "--" + boundary +
+             "\nContent-Type: image/png\nContent-Transfer-Encoding: base64\n\n" +
+             Base64Lines("\x89PNG") + "--" + boundary + "--\n",
+         "山田",
+         "taro@example.jp",
+         "見積書送付",
+         "見積書を添付します。\n",
+         {"見積書.pdf", "名前のない添付（image/png）"},
+         false,
+         {}},
+        {"HTML only: the text with the tags, the script and the style taken out",
+         "From: news@example.jp\nSubject: " + Word("UTF-8", "お知らせ") + "\n" + kDate +
+             "Content-Type: text/html; charset=UTF-8\nContent-Transfer-Encoding: "
+             "quoted-printable\n\n" +
+             QuotedPrintable("<html><head><title>題</title><style>p{color:red}</style></head>"
+                             "<body><p>いつも&amp;ありがとう\n  ございます。</p><script>alert(1)"
+                             "</script><div>一行目<br>二行目</div><ul><li>項目A</li><li>項目B"
+                             "</li></ul></body></html>\n"),
+         "",
+         "news@example.jp",
+         "お知らせ",
+         "いつも&ありがとう ございます。\n\n一行目\n二行目\n\n項目A\n項目B\n",
+         {},
+         true,
+         {"HTML"}},
+        {"truncated: the multipart ends in its Base64 text",
+         "From: taro@example.jp\nSubject: cut\n" + kDate +
+             "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\n\n--" + boundary +
+             "\nContent-Type: text/plain; charset=UTF-8\nContent-Transfer-Encoding: base64\n\n" +
+             Base64Lines("途中で切れたメールです。\n") + "--" + boundary +
+             "\nContent-Type: application/zip; name=\"a.zip\"\nContent-Transfer-Encoding: "
+             "base64\n\nUEsDBAoAAAAAA",
+         "",
+         "taro@example.jp",
+         "cut",
+         "途中で切れたメールです。\n",
+         {"a.zip"},
+         false,
+         {"途中で切れています"}},
+        {"a wrong label: UTF-8 bytes labelled ISO-2022-JP are read as UTF-8, and said so",
+         "From: taro@example.jp\nSubject: label\n" + kDate +
+             "Content-Type: text/plain; charset=ISO-2022-JP\nContent-Transfer-Encoding: 8bit\n\n"
+             "ラベルが違うメールです。\n",
+         "",
+         "taro@example.jp",
+         "label",
+         "ラベルが違うメールです。\n",
+         {},
+         false,
+         {"「ISO-2022-JP」", "UTF-8 として読みました"}},
+    };
+}
+
+TEST(ReadReceivedMessage, ReadsTheShapesOfJapaneseMail) {
+    for (const MessageCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        const auto read = ReadReceivedMessage(c.bytes);
+        ASSERT_TRUE(std::holds_alternative<ReceivedMessage>(read))
+            << std::get<NotMail>(read).reason;
+        const ReceivedMessage& message = std::get<ReceivedMessage>(read);
+        EXPECT_EQ(message.fromName, c.fromName);
+        EXPECT_EQ(message.fromAddress, c.fromAddress);
+        EXPECT_EQ(message.subject, c.subject);
+        EXPECT_EQ(message.body, c.body);
+        EXPECT_EQ(message.attachments, c.attachments);
+        EXPECT_EQ(message.bodyFromHtml, c.fromHtml);
+        ASSERT_TRUE(message.date.has_value());
+        EXPECT_EQ(message.date->unixSeconds, 1797310980);  // 2026-12-15 05:03 UTC
+        EXPECT_EQ(message.date->offsetMinutes, 540);
+        for (const std::string& note : c.notes) {
+            bool found = false;
+            for (const std::string& given : message.notes) {
+                found |= given.find(note) != std::string::npos;
+            }
+            EXPECT_TRUE(found) << note;
+        }
+        if (c.notes.empty()) {
+            EXPECT_TRUE(message.notes.empty()) << message.notes.front();
+        }
+    }
+}
+
+TEST(ReadReceivedMessage, RefusesWhatIsNotMail) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string reason;
+    } cases[] = {
+        {"empty", "", "ヘッダーがありません"},
+        {"a text", "こんにちは。\nSubject: これは本文\n", "ヘッダーがありません"},
+        {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "文字でないデータ"},
+        {"NUL in a header", std::string("From: a@b\0c\n\nx", 15), "文字でないデータ"},
+        {"a header without a mail field", "Title: note\nTags: a\n\nbody\n", "Subject"},
+        {"a continuation first", " folded: x\nFrom: a@example.jp\n\nx\n", "ヘッダーがありません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto read = ReadReceivedMessage(c.bytes);
+        ASSERT_TRUE(std::holds_alternative<NotMail>(read));
+        EXPECT_NE(std::get<NotMail>(read).reason.find(c.reason), std::string::npos)
+            << std::get<NotMail>(read).reason;
+    }
+}
+
+TEST(ReadReceivedMessage, TakesAnMboxFromLineAndAMessageWithoutDate) {
+    const auto read = ReadReceivedMessage(
+        "From taro@example.jp Tue Dec 15 14:03:00 2026\nFrom: taro@example.jp\nSubject: "
+        "x\n\nbody\n");
+    ASSERT_TRUE(std::holds_alternative<ReceivedMessage>(read));
+    const ReceivedMessage& message = std::get<ReceivedMessage>(read);
+    EXPECT_EQ(message.fromAddress, "taro@example.jp");
+    EXPECT_EQ(message.body, "body\n");
+    EXPECT_FALSE(message.date.has_value());
+}
+
+TEST(DecodeCharset, TrustsALabelTheBytesFitAndNamesTheOneTheyRead) {
+    const struct {
+        std::string bytes;
+        const char* label;
+        const char* text;
+        const char* note;  // nullptr: none
+    } cases[] = {
+        {Jis("日本語"), "iso-2022-jp", "日本語", nullptr},
+        {Sjis("日本語"), "Shift_JIS", "日本語", nullptr},
+        {"caf\xe9", "ISO-8859-1", "café", nullptr},
+        {"plain", "", "plain", nullptr},
+        {"日本語", "iso-2022-jp", "日本語", "UTF-8 として読みました"},
+        {Sjis("日本語"), "utf-8", "日本語", "Shift_JIS として読みました"},
+        {EucJp("日本語です"), "", "日本語です", "文字コードの指定がない"},
+        {Jis("日本語"), "us-ascii", "日本語", "ISO-2022-JP として読みました"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const CharsetText read = DecodeCharset(c.bytes, c.label);
+        EXPECT_EQ(read.utf8, c.text);
+        if (c.note == nullptr) {
+            EXPECT_FALSE(read.note.has_value()) << *read.note;
+        } else {
+            ASSERT_TRUE(read.note.has_value());
+            EXPECT_NE(read.note->find(c.note), std::string::npos) << *read.note;
+        }
+    }
+}
+
+TEST(TextOfHtml, KeepsWhatAReaderSees) {
+    const struct {
+        const char* html;
+        const char* text;
+    } cases[] = {
+        {"<p>a</p><p>b</p>", "a\n\nb\n"},
+        {"<div>a</div><div>b</div>", "a\nb\n"},
+        {"x<br>y<br/>z", "x\ny\nz\n"},
+        {"<pre>  a\n    b</pre>", "  a\n    b\n"},
+        {"a&nbsp;&lt;b&gt; &#x3042;", "a <b> あ\n"},
+        {"<!-- hidden --><style>x{}</style>見える", "見える\n"},
+        {"<table><tr><td>1</td><td>2</td></tr><tr><td>3</td></tr></table>", "1 2\n3\n"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextOfHtml(c.html), c.text) << c.html;
+}
+
+}  // namespace
+}  // namespace tabiro::mail
