@@ -6,6 +6,7 @@
 #include <utility>
 #include <variant>
 
+#include "cli/long_lines.h"
 #include "commands/byte_encodings.h"
 #include "commands/conditional.h"
 #include "commands/counting.h"
@@ -172,7 +173,7 @@ PieceRunner EucJpConversionInPieces(JapaneseEncoding refused, std::string_view m
         EndOfText end;
         std::string held;
     };
-    return [=, state = State{}](std::string_view piece, bool last) mutable {
+    return [=, state = State{}](std::string_view piece, bool last, const Writer&) mutable {
         if (!state.decided) {
             const JapaneseEncoding guess = GuessJapaneseEncoding(piece);
             if (guess == refused) return Refuse(message);
@@ -206,12 +207,14 @@ PieceRunner FromEucJpInPieces(const CommandInput&) {
                                    EucJpToSjis);
 }
 // The window's two refusals of the EUC-JP commands: the whole text is one last piece.
-CommandOutcome ToEucJp(const CommandInput& in) { return ToEucJpInPieces(in)(in.text, true); }
-CommandOutcome FromEucJp(const CommandInput& in) { return FromEucJpInPieces(in)(in.text, true); }
+CommandOutcome ToEucJp(const CommandInput& in) { return ToEucJpInPieces(in)(in.text, true, {}); }
+CommandOutcome FromEucJp(const CommandInput& in) {
+    return FromEucJpInPieces(in)(in.text, true, {});
+}
 
 // A group of four symbols may be split between two pieces.
 PieceRunner Base64DecodeInPieces(const CommandInput&) {
-    return [decoder = Base64Decoder{}](std::string_view piece, bool last) mutable {
+    return [decoder = Base64Decoder{}](std::string_view piece, bool last, const Writer&) mutable {
         std::string out = decoder.Feed(piece);
         if (last) out += decoder.Finish();
         return Done(std::move(out));
@@ -220,7 +223,7 @@ PieceRunner Base64DecodeInPieces(const CommandInput&) {
 
 // Whether a URL came in an earlier piece decides whether a line without one shows as empty.
 PieceRunner UrlsInPieces(const CommandInput&) {
-    return [urlBefore = false](std::string_view piece, bool) mutable {
+    return [urlBefore = false](std::string_view piece, bool, const Writer&) mutable {
         return Done(ExtractUrls(piece, urlBefore));
     };
 }
@@ -229,7 +232,8 @@ PieceRunner UrlsInPieces(const CommandInput&) {
 // neighbour carries it too).
 template <QuoteMarkRewriter::Rewrite kRewrite>
 PieceRunner QuoteMarksInPieces(const CommandInput&) {
-    return [rewriter = QuoteMarkRewriter(kRewrite)](std::string_view piece, bool last) mutable {
+    return [rewriter = QuoteMarkRewriter(kRewrite)](std::string_view piece, bool last,
+                                                    const Writer&) mutable {
         return Done(rewriter.Feed(piece, last));
     };
 }
@@ -372,9 +376,28 @@ CommandEntry ByLines(CommandEntry entry, PieceRunner (*start)(const CommandInput
     return InPieces(PieceEnd::AfterLineBreak, std::move(entry), start);
 }
 
+// Quoting and deleting lines decide on each line from anything in it; unquoting changes only a
+// line's start. Cut after any LF, a line ended by CR LF alone may run over several pieces.
+PieceRunner QuoteInPieces(const CommandInput& in) {
+    return WholeLinesAcrossLf(in, Quote, {HoldsQuoteSkipWord, QuoteMarkForKeys(false, false)});
+}
+PieceRunner DeleteLinesInPieces(const CommandInput& in) {
+    const std::string word = in.arguments.empty() ? std::string() : in.arguments[0];
+    const bool ignoreCase = in.options.ignoreCase;
+    return WholeLinesAcrossLf(in, DeleteLines,
+                              {[word, ignoreCase](std::string_view part) {
+                                   return LineHoldsWord(part, word, ignoreCase);
+                               },
+                               {},
+                               true});
+}
+CommandEntry AcrossLf(CommandEntry entry, PieceRunner (*start)(const CommandInput&)) {
+    return InPieces(PieceEnd::AfterLf, std::move(entry), start);
+}
+
 const std::array kCommands{
-    ByLines({"quote", "quote [--no-blank]", 0, {"--no-blank"}, Quote}),
-    ByLines({"unquote", "unquote", 0, {}, Unquote}),
+    AcrossLf({"quote", "quote [--no-blank]", 0, {"--no-blank"}, Quote}, QuoteInPieces),
+    AcrossLf({"unquote", "unquote", 0, {}, Unquote}, UnquoteAcrossLf),
     ByLines({"prefix", "prefix TEXT [--no-blank]", 1, {"--no-blank"}, Prefix}),
     ByLines({"suffix", "suffix TEXT [--no-blank]", 1, {"--no-blank"}, Suffix}),
     ByLines({"cut", "cut MARK", 1, {}, Cut}),
@@ -390,11 +413,12 @@ const std::array kCommands{
              2,
              {"--esc", "--ignore-case"},
              Replace}),
-    ByLines({"delete-lines",
-             "delete-lines WORD [--esc] [--ignore-case] [--no-blank]",
-             1,
-             {"--esc", "--ignore-case", "--no-blank"},
-             DeleteLines}),
+    AcrossLf({"delete-lines",
+              "delete-lines WORD [--esc] [--ignore-case] [--no-blank]",
+              1,
+              {"--esc", "--ignore-case", "--no-blank"},
+              DeleteLines},
+             DeleteLinesInPieces),
     ByLines({"cut-before",
              "cut-before WORD [--drop-word] [--esc] [--ignore-case] [--no-blank]",
              1,

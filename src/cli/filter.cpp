@@ -5,6 +5,8 @@
 #include "cli/commands.h"
 #include "cli/localized.h"
 #include "cli/options.h"
+#include "cli/text_edges.h"
+#include "cli/utf8_pieces.h"
 #include "files/text_file.h"
 #include "text/cp932.h"
 #include "text/sjis.h"
@@ -85,35 +87,13 @@ std::string UsageText(bool japanese) {
     return text + line + "\n" + Say(kHelpPiecesNote, japanese);
 }
 
+// A failure told on standard error, with exit status 1.
+FilterResult Failed(const std::string& message) {
+    return {1, {}, "tabiro-text: " + message + "\n"};
+}
+
 FilterResult UsageError(const std::string& message, bool japanese) {
     return {2, {}, "tabiro-text: " + message + "\n" + Say(say::kUsageLine, japanese) + "\n"};
-}
-
-std::string CodePoint(char32_t c) {
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-    return code;
-}
-
-FilterResult CannotConvert(const cp932::Unencodable& bad, bool japanese) {
-    return {
-        1,
-        {},
-        "tabiro-text: " +
-            Say(say::kNoUserDefinedCode, japanese,
-                {CodePoint(bad.codePoint), std::to_string(bad.line), std::to_string(bad.column)}) +
-            "\n"};
-}
-
-// "U+1F600 at line 2, U+20BB7 at line 3".
-template <typename Found>
-std::string ListAtLines(const std::vector<Found>& found, bool japanese) {
-    std::string list;
-    for (const Found& f : found) {
-        if (!list.empty()) list += ", ";
-        list += Say(say::kAtLine, japanese, {CodePoint(f.character), std::to_string(f.line)});
-    }
-    return list;
 }
 
 // A command that reads bytes as bytes, given characters beyond the code page: all of them.
@@ -122,57 +102,6 @@ FilterResult RefuseForeign(const std::vector<cp932::ForeignChars::Found>& found,
             {},
             "tabiro-text: " + Say(say::kNoShiftJisForm, japanese, {ListAtLines(found, japanese)}) +
                 "\n"};
-}
-
-std::string NameOf(files::FileEncoding encoding) {
-    return std::string(files::EncodingName(encoding));
-}
-
-// Text in `encoding` to Shift_JIS; a character beyond the code page takes a user-defined code
-// from `foreign`. `error` is set when the bytes are not in that encoding.
-cp932::Encoded ToShiftJis(std::string_view bytes, files::FileEncoding encoding,
-                          cp932::ForeignChars& foreign, bool japanese, std::string& error) {
-    std::optional<std::u16string> text;
-    if (encoding == files::FileEncoding::Utf8) {
-        std::size_t bad = 0;
-        text = utf8::ToUtf16(bytes, &bad);
-        if (!text) {
-            error = "tabiro-text: " +
-                    Say(say::kNotInEncoding, japanese, {"UTF-8", std::to_string(bad + 1)}) + "\n";
-        }
-    } else {
-        text = files::DecodeAs(bytes, encoding);
-        if (!text) {
-            error =
-                "tabiro-text: " + Say(say::kNotInEncodingAnywhere, japanese, {NameOf(encoding)}) +
-                "\n";
-        }
-    }
-    if (!text) return {};
-    return cp932::Encode(*text, cp932::LineBreaks::AsIs, &foreign);
-}
-
-// Shift_JIS to text in `encoding`; nullopt after setting `error` when it cannot hold a character.
-std::optional<std::string> FromShiftJis(std::string_view sjis, files::FileEncoding encoding,
-                                        const cp932::ForeignChars* foreign, bool japanese,
-                                        std::string& error) {
-    const std::u16string text = cp932::Decode(sjis, cp932::LineBreaks::AsIs, foreign);
-    if (encoding == files::FileEncoding::Utf8) return utf8::FromUtf16(text);
-    files::EncodedText encoded = files::EncodeText(text, {encoding, files::LineEnd::Lf, false});
-    if (!encoded.unfit.empty()) {
-        error = "tabiro-text: " +
-                Say(say::kNotInOutputEncoding, japanese,
-                    {NameOf(encoding), ListAtLines(encoded.unfit, japanese)}) +
-                "\n";
-        return std::nullopt;
-    }
-    return std::move(encoded.bytes);
-}
-
-// With --utf8, a text that breaks its lines with LF alone is a Unix text: its lines are given
-// CR LF for the command and LF again afterwards.
-bool UsesBareLineFeeds(std::string_view text) {
-    return text.find('\n') != std::string_view::npos && text.find("\r\n") == std::string_view::npos;
 }
 
 }  // namespace
@@ -236,14 +165,12 @@ std::variant<Prepared, FilterResult> Prepare(const std::vector<std::string>& arg
         }
     }
     for (const std::string& arg : inv->arguments) {
-        cp932::Encoded encoded =
+        std::optional<std::string> encoded =
             ToShiftJis(arg, files::FileEncoding::Utf8, prepared.foreign, ja, error);
-        if (!error.empty()) return FilterResult{1, {}, error};
-        if (encoded.error) return CannotConvert(*encoded.error, ja);
+        if (!encoded) return Failed(error);
         // The esc boxes apply to a command's fields; charcount's --esc is about the text.
         const bool expand = inv->esc && entry->argumentCount > 0;
-        prepared.arguments.push_back(expand ? ExpandEscapes(encoded.bytes)
-                                            : std::move(encoded.bytes));
+        prepared.arguments.push_back(expand ? ExpandEscapes(*encoded) : std::move(*encoded));
     }
     prepared.encoding = inv->encoding.value_or(locale.encoding);
     if (prepared.encoding != files::FileEncoding::ShiftJis) {
@@ -258,9 +185,17 @@ std::variant<Prepared, FilterResult> Prepare(const std::vector<std::string>& arg
     return prepared;
 }
 
+// Whether the prepared line command takes UTF-8 made Shift_JIS piece by piece.
+bool LinesFromUtf8(const Prepared& p) {
+    return p.encoding == files::FileEncoding::Utf8 && p.convertInput && p.convertOutput &&
+           !p.entry->needsRealBytes &&
+           (p.entry->pieces == PieceEnd::AfterLineBreak || p.entry->pieces == PieceEnd::AfterLf);
+}
+
 // Whether the prepared command may run on pieces of the input.
 bool RunsInPieces(const Prepared& p) {
-    if (!p.entry->pieces || p.convertInput || p.convertOutput || p.inv.selection) return false;
+    if (!p.entry->pieces || p.inv.selection) return false;
+    if ((p.convertInput || p.convertOutput) && !LinesFromUtf8(p)) return false;
     // Characters beyond the code page in the arguments: a command reading bytes refuses the
     // text as a whole.
     if (p.entry->needsRealBytes && !p.foreign.empty()) return false;
@@ -275,7 +210,8 @@ bool RunsInPieces(const Prepared& p) {
 // others adds nothing.
 PieceRunner EachPieceAlone(const CommandEntry& entry, const std::vector<std::string>& arguments,
                            const Invocation& options) {
-    return [&entry, &arguments, &options, any = false](std::string_view piece, bool last) mutable {
+    return [&entry, &arguments, &options, any = false](std::string_view piece, bool last,
+                                                       const Writer&) mutable {
         if (last && piece.empty() && any) return CommandOutcome{};
         any = true;
         return entry.run(CommandInput{piece, arguments, options});
@@ -299,12 +235,11 @@ FilterResult RunPrepared(Prepared& p, std::string_view input) {
     std::string_view text = input;
     bool unixLines = false;
     if (p.convertInput) {
-        cp932::Encoded encoded = ToShiftJis(input, p.encoding, p.foreign, p.japanese, error);
-        if (!error.empty()) return {1, {}, error};
-        if (encoded.error) return CannotConvert(*encoded.error, p.japanese);
-        unixLines = UsesBareLineFeeds(encoded.bytes);
-        converted =
-            unixLines ? ReplaceAllText(encoded.bytes, "\n", "\r\n") : std::move(encoded.bytes);
+        std::optional<std::string> encoded =
+            ToShiftJis(input, p.encoding, p.foreign, p.japanese, error);
+        if (!encoded) return Failed(error);
+        unixLines = EndsLinesInLf(*encoded);
+        converted = unixLines ? ReplaceAllText(*encoded, "\n", "\r\n") : std::move(*encoded);
         text = converted;
     }
 
@@ -325,22 +260,29 @@ FilterResult RunPrepared(Prepared& p, std::string_view input) {
     }
     std::optional<std::string> out =
         FromShiftJis(outcome.text, p.encoding, &p.foreign, p.japanese, error);
-    if (!out) return {1, {}, error};
+    if (!out) return Failed(error);
     return {outcome.exitStatus, std::move(*out), std::move(outcome.notice)};
 }
 
 FilterResult StreamPrepared(Prepared& p, const Reader& read, const Writer& write,
                             std::size_t pieceSize) {
     const CommandEntry& entry = *p.entry;
-    PieceRunner runner = entry.startPieces ? entry.startPieces(CommandInput{{}, p.arguments, p.inv})
-                                           : EachPieceAlone(entry, p.arguments, p.inv);
+    // A line held aside takes a few pieces of memory at most.
+    const CommandInput start{{}, p.arguments, p.inv, 4 * pieceSize};
+    PieceRunner runner =
+        entry.startPieces ? entry.startPieces(start) : EachPieceAlone(entry, p.arguments, p.inv);
+    PieceEnd end = *entry.pieces;
+    if (LinesFromUtf8(p)) {
+        runner = Utf8LinePieces(std::move(runner), end, p.foreign, p.japanese);
+        end = PieceEnd::AfterLf;  // a text of LF alone is read in pieces too
+    }
     // A refusal comes before anything is written: the line commands refuse only for their
     // arguments (the first piece tells), the conversions hold their output until they know.
     std::optional<FilterResult> refused;
     std::string notices;
-    const auto run = [&](std::string_view piece, bool last) {
+    const auto run = [&](std::string_view piece, bool last, const Writer& emit) {
         if (refused) return std::string();
-        CommandOutcome result = runner(piece, last);
+        CommandOutcome result = runner(piece, last, emit);
         if (result.usageError || result.refusal) {
             refused = Finish(result, p.japanese);
             return std::string();
@@ -348,7 +290,7 @@ FilterResult StreamPrepared(Prepared& p, const Reader& read, const Writer& write
         notices += result.notice;
         return std::move(result.text);
     };
-    const StreamOutcome outcome = StreamPieces(read, write, run, *entry.pieces, pieceSize);
+    const StreamOutcome outcome = StreamPieces(read, write, run, end, pieceSize);
     if (refused) return std::move(*refused);
     switch (outcome) {
         case StreamOutcome::Done:

@@ -55,6 +55,8 @@ inline constexpr Localized kNotInOutputEncoding{"%1 cannot hold %2", "%1 にな�
 inline constexpr Localized kAtLine{"%1 at line %2", "%1（%2 行目）"};
 inline constexpr Localized kCannotReadInput{"cannot read standard input",
                                             "標準入力を読み込めません"};
+inline constexpr Localized kCannotHoldLine{"cannot set a long line aside in a scratch file: %1",
+                                           "長い行を一時ファイルに置けません: %1"};
 inline constexpr Localized kCannotWriteOutput{"cannot write standard output: %1",
                                               "標準出力に書き込めません: %1"};
 

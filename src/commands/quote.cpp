@@ -72,6 +72,8 @@ QuoteResult QuoteLinesTellingSkipped(std::string_view text, bool quoteBlankLines
     return result;
 }
 
+bool HoldsQuoteSkipWord(std::string_view part) { return SkipWordFinder(part).InLine(part); }
+
 std::string QuoteLines(std::string_view text, bool quoteBlankLines) {
     return QuoteLinesTellingSkipped(text, quoteBlankLines).text;
 }

@@ -22,6 +22,9 @@ struct QuoteResult {
     std::vector<Line> skipped;
 };
 QuoteResult QuoteLinesTellingSkipped(std::string_view text, bool quoteBlankLines);
+// Whether QuoteLines leaves a line holding `part` unquoted for a skip word in it. No skip word
+// holds a CR or an LF, so a line's parts cut after LF tell it part by part.
+bool HoldsQuoteSkipWord(std::string_view part);
 std::string UnquoteLines(std::string_view text);
 
 // The mark typed at the caret: "＞" with Shift, "＞ " with Ctrl, "> " otherwise.
