@@ -6,6 +6,7 @@
 #include <utility>
 #include <variant>
 
+#include "cli/localized.h"
 #include "cli/long_lines.h"
 #include "commands/byte_encodings.h"
 #include "commands/conditional.h"
@@ -141,7 +142,7 @@ CommandOutcome Greeting(const CommandInput& in) {
     const std::int32_t hour = ValInt(hourText);
     if (hourText.empty() || hourText.find_first_not_of("0123456789") != std::string::npos ||
         hour > 23) {
-        return UsageError("HOUR must be a whole number from 0 to 23");
+        return UsageError(Say(say::kHourRange, in.options.japanese));
     }
     // Goes in at the selection (the start of the text without one), followed by CR LF as with
     // the box "改行" checked.
@@ -167,7 +168,8 @@ CommandOutcome HalfWidth(const CommandInput& in) {
 // since a refusal must come before anything is written; after a 0x1A the conversion has ended,
 // which the last piece says with the number of bytes left.
 PieceRunner EucJpConversionInPieces(JapaneseEncoding refused, std::string_view message,
-                                    std::string (*convert)(std::string_view, EndOfText&)) {
+                                    std::string (*convert)(std::string_view, EndOfText&),
+                                    bool japanese) {
     struct State {
         bool decided = false;
         EndOfText end;
@@ -192,19 +194,20 @@ PieceRunner EucJpConversionInPieces(JapaneseEncoding refused, std::string_view m
         if (!state.held.empty()) out = std::exchange(state.held, {}) + out;
         CommandOutcome outcome = Done(std::move(out));
         if (last && state.end.reached) {
-            outcome.notice = "tabiro-text: the text ended at a byte 0x1A; the " +
-                             std::to_string(state.end.bytesLeft) +
-                             " bytes after it were not converted\n";
+            outcome.notice = "tabiro-text: " +
+                             Say(say::kEndedAt1A, japanese, {std::to_string(state.end.bytesLeft)}) +
+                             "\n";
         }
         return outcome;
     };
 }
-PieceRunner ToEucJpInPieces(const CommandInput&) {
-    return EucJpConversionInPieces(JapaneseEncoding::EucJp, messages::kAlreadyEucJp, SjisToEucJp);
+PieceRunner ToEucJpInPieces(const CommandInput& in) {
+    return EucJpConversionInPieces(JapaneseEncoding::EucJp, messages::kAlreadyEucJp, SjisToEucJp,
+                                   in.options.japanese);
 }
-PieceRunner FromEucJpInPieces(const CommandInput&) {
+PieceRunner FromEucJpInPieces(const CommandInput& in) {
     return EucJpConversionInPieces(JapaneseEncoding::ShiftJis, messages::kAlreadyShiftJis,
-                                   EucJpToSjis);
+                                   EucJpToSjis, in.options.japanese);
 }
 // The window's two refusals of the EUC-JP commands: the whole text is one last piece.
 CommandOutcome ToEucJp(const CommandInput& in) { return ToEucJpInPieces(in)(in.text, true, {}); }
@@ -246,7 +249,7 @@ CommandOutcome Reflow(const CommandInput& in) {
     int width = kReflowDefaultWidth;
     if (in.options.width) {
         const std::optional<int> given = ParseReflowWidth(*in.options.width);
-        if (!given) return UsageError(std::string(messages::kReflowWidthRange));
+        if (!given) return UsageError(Say(say::kReflowWidth, in.options.japanese));
         width = *given;
     }
     return Done(ReflowText(in.text, width, SelStart(in), SelLength(in), in.Has("--hang")));
@@ -259,7 +262,7 @@ CommandOutcome TidyQuote(const CommandInput& in) {
     int depth = kTidyQuoteDefaultDepth;
     if (const auto given = in.options.values.find("--depth"); given != in.options.values.end()) {
         const std::optional<int> parsed = ParseTidyQuoteDepth(given->second);
-        if (!parsed) return UsageError(std::string(messages::kTidyQuoteDepthRange));
+        if (!parsed) return UsageError(Say(say::kTidyQuoteDepth, in.options.japanese));
         depth = *parsed;
     }
     return Done(TidyQuotation(in.text, depth));
@@ -285,7 +288,7 @@ CommandOutcome ReplyFrame(const CommandInput& in) {
         if (given == in.options.values.end()) continue;
         cp932::Encoded encoded = cp932::EncodeFromUtf8(given->second);
         if (encoded.error) {
-            return UsageError(std::string(option) + " holds a character Shift_JIS cannot hold");
+            return UsageError(Say(say::kFieldNotShiftJis, in.options.japanese, {option}));
         }
         *field = std::move(encoded.bytes);
     }
@@ -293,7 +296,7 @@ CommandOutcome ReplyFrame(const CommandInput& in) {
     CalendarDate date = Today();
     if (const auto given = in.options.values.find("--date"); given != in.options.values.end()) {
         const std::optional<CalendarDate> parsed = ParseIsoDate(given->second);
-        if (!parsed) return UsageError("--date needs a day that exists, as YYYY-MM-DD");
+        if (!parsed) return UsageError(Say(say::kDateNeedsDay, in.options.japanese));
         date = *parsed;
     }
     return Done(FrameReply(in.text, profile, date).text);
@@ -322,8 +325,8 @@ CommandOutcome MailSafe(const CommandInput& in) {
     MailSafeResult result = MakeMailSafe(in.text);
     CommandOutcome outcome = Done(std::move(result.text));
     if (!result.kept.empty()) {
-        outcome.notice =
-            "tabiro-text: left as they were (no safe form):\n" + MailUnsafeReport(result.kept);
+        outcome.notice = "tabiro-text: " + Say(say::kLeftWithoutSafeForm, in.options.japanese) +
+                         "\n" + MailUnsafeReport(result.kept);
     }
     return outcome;
 }
@@ -334,14 +337,14 @@ std::variant<CheckOptions, CommandOutcome> SendCheckOptions(const CommandInput& 
     if (const auto given = in.options.values.find("--kinds"); given != in.options.values.end()) {
         const std::optional<CheckKinds> kinds = ParseCheckKinds(given->second);
         if (!kinds) {
-            return UsageError("--kinds takes a comma-separated list of " +
-                              CheckKindsList(CheckKinds::All()) + ", not '" + given->second + "'");
+            return UsageError(Say(say::kKindsList, in.options.japanese,
+                                  {CheckKindsList(CheckKinds::All()), given->second}));
         }
         options.kinds = *kinds;
     }
     if (in.options.width) {
         const std::optional<int> given = ParseReflowWidth(*in.options.width);
-        if (!given) return UsageError(std::string(messages::kReflowWidthRange));
+        if (!given) return UsageError(Say(say::kReflowWidth, in.options.japanese));
         options.width = *given;
     }
     options.fixQuoted = in.Has("--fix-quoted");

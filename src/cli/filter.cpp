@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 #include "cli/localized.h"
 #include "cli/options.h"
+#include "cli/synopsis.h"
 #include "cli/text_edges.h"
 #include "cli/utf8_pieces.h"
 #include "files/text_file.h"
@@ -44,8 +45,8 @@ constexpr Localized kHelpOptions{
     "give --sjis for the Shift_JIS form); to-eucjp writes EUC-JP bytes of the text, from-eucjp\n"
     "reads EUC-JP bytes and writes the text.\n"
     "\nThese run piece by piece, in memory of a fixed size whatever the input's, when the\n"
-    "input is Shift_JIS and no --sel is given (the byte commands that take the bytes as they\n"
-    "are, in any encoding); the others read the whole text:\n",
+    "input is Shift_JIS or UTF-8 and no --sel is given (the byte commands that take the bytes\n"
+    "as they are, in any encoding); the others read the whole text:\n",
     "\nオプション:\n"
     "  --utf8         UTF-8 で読み書きする（LF の改行はそのまま）\n"
     "  --sjis         Shift_JIS（コードページ 932）で読み書きする\n"
@@ -62,18 +63,20 @@ constexpr Localized kHelpOptions{
     "そのまま読み書きします（UTF-8 のファイルの base64-encode は base64 -w0 と同じ結果。\n"
     "Shift_JIS の形には --sjis を指定）。to-eucjp はテキストを EUC-JP のバイトで書き、\n"
     "from-eucjp は EUC-JP のバイトを読んでテキストを書きます。\n"
-    "\n次のコマンドは、入力が Shift_JIS で --sel がなければ、入力の大きさによらず一定の\n"
+    "\n次のコマンドは、入力が Shift_JIS か UTF-8 で --sel がなければ、入力の大きさによらず一定の\n"
     "メモリで少しずつ処理します（バイトをそのまま扱うコマンドはどの文字コードでも）。\n"
     "ほかはテキスト全体を読みます:\n"};
 constexpr Localized kHelpPiecesNote{
     "(replace only when its search text holds no line break, halfwidth not with --iso;\n"
-    "to-eucjp and from-eucjp hold their output until a byte tells the input's encoding)\n",
+    "to-eucjp and from-eucjp hold their output until a byte tells the input's encoding,\n"
+    "and read the whole text when the text is UTF-8)\n",
     "（replace は検索文字列に改行がないときだけ、halfwidth は --iso なしのときだけ。\n"
-    "to-eucjp と from-eucjp は入力の文字コードがわかるまで出力を待ちます）\n"};
+    "to-eucjp と from-eucjp は入力の文字コードがわかるまで出力を待ち、テキストが UTF-8 なら\n"
+    "全体を読みます）\n"};
 
 std::string UsageText(bool japanese) {
     std::string text = Say(kHelpIntro, japanese);
-    for (const CommandEntry& entry : Commands()) text += "  " + std::string(entry.synopsis) + "\n";
+    for (const CommandEntry& entry : Commands()) text += "  " + Synopsis(entry, japanese) + "\n";
     text += Say(kHelpOptions, japanese);
     std::string line = " ";
     for (const CommandEntry& entry : Commands()) {
@@ -153,9 +156,9 @@ std::variant<Prepared, FilterResult> Prepare(const std::vector<std::string>& arg
     const CommandEntry* entry = prepared.entry;
     if (entry == nullptr) return UsageError(Say(say::kUnknownCommand, ja, {inv->command}), ja);
     if (inv->arguments.size() != entry->argumentCount) {
-        return UsageError(
-            Say(say::kArgumentCount, ja, {entry->synopsis, std::to_string(entry->argumentCount)}),
-            ja);
+        return UsageError(Say(say::kArgumentCount, ja,
+                              {Synopsis(*entry, ja), std::to_string(entry->argumentCount)}),
+                          ja);
     }
     for (const std::string& option : inv->given) {
         const bool encodingOption =

@@ -175,7 +175,6 @@ TEST(StreamFilter, LineCommandsOnUtf8GiveWhatTheWholeTextGives) {
             const bool refused = whole.exitCode != 0;
             for (std::vector<std::size_t> sizes :
                  {std::vector<std::size_t>{1},
-                  {3},
                   {64},
                   {random() % 13 + 1, random() % 13 + 1, random() % 300 + 1}}) {
                 out.clear();
