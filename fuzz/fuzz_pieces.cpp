@@ -1,44 +1,23 @@
 // The filter over its standard streams gives what it gives on the whole text, wherever the reads
 // cut the input: every command that runs piece by piece, and mask (which takes the whole text),
-// on texts whose lines end as they came, in LF alone, or in a mix of LF and CR LF.
+// on texts whose lines end as they came, in LF alone, or in a mix of LF and CR LF, taken as
+// Shift_JIS or as UTF-8.
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 
 #include "cli/filter.h"
 #include "fuzz_input.h"
+#include "piece_commands.h"
 
 namespace {
 
-const std::vector<std::vector<std::string>> kCommands = {
-    {"quote"},
-    {"unquote"},
-    {"prefix", ">"},
-    {"suffix", "."},
-    {"cut", ":"},
-    {"indent"},
-    {"outdent"},
-    {"double"},
-    {"replace", "a", "b"},
-    {"delete-lines", "a"},
-    {"cut-before", ":"},
-    {"cut-after", "@"},
-    {"strip-end", " "},
-    {"cond-replace", "a", "@", "1", "2"},
-    {"step", "3"},
-    {"extract-mail"},
-    {"extract-url"},
-    {"to-eucjp"},
-    {"from-eucjp"},
-    {"halfwidth"},
-    {"url-encode"},
-    {"url-decode"},
-    {"mask"},
-    {"unquote-all"},
-    {"normalize-quotes"},
-    {"base64-encode"},
-    {"base64-decode"},
-};
+// The piece commands, and mask.
+const std::vector<std::vector<std::string>> kCommands = [] {
+    std::vector<std::vector<std::string>> commands = tabiro::testing::PieceCommands();
+    commands.push_back({"mask"});
+    return commands;
+}();
 
 // LF alone for every line end, or every other LF given a CR.
 std::string LineEnds(std::string text, int mode) {
@@ -57,9 +36,12 @@ std::string LineEnds(std::string text, int mode) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const tabiro::fuzz::FuzzInput in(data, size, 0);
-    const std::vector<std::string>& args = kCommands[in.choice % kCommands.size()];
+    const std::vector<std::string>& args = kCommands[(in.choice & 0x7F) % kCommands.size()];
     const std::string text = LineEnds(in.text, (in.flags & 3) % 3);
-    const tabiro::cli::FilterResult whole = tabiro::cli::RunFilter(args, text);
+    // Shift_JIS, or UTF-8 made Shift_JIS a piece at a time.
+    tabiro::cli::FilterLocale locale;
+    if ((in.choice & 0x80) != 0) locale.encoding = tabiro::files::FileEncoding::Utf8;
+    const tabiro::cli::FilterResult whole = tabiro::cli::RunFilter(args, text, locale);
 
     // Reads of 1 to 64 bytes, changing as the flags' high bits say.
     const std::size_t sizes[] = {std::size_t{1} + (in.flags >> 2), std::size_t{1} + (in.flags >> 4),
@@ -78,9 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     };
     const tabiro::cli::FilterResult streamed = tabiro::cli::RunFilterOnStreams(
-        args, read, write, [&] { return std::optional<std::string_view>(text); });
+        args, read, write, [&] { return std::optional<std::string_view>(text); }, locale);
     out += streamed.out;
-    if (out != whole.out || streamed.exitCode != whole.exitCode || streamed.err != whole.err) {
+    // Bytes that are not UTF-8 are told where they stand, after what came before went out.
+    const bool sameOut = out == whole.out || (whole.exitCode != 0 && whole.out.empty());
+    if (!sameOut || streamed.exitCode != whole.exitCode || streamed.err != whole.err) {
         std::abort();
     }
     return 0;

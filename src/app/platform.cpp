@@ -30,6 +30,7 @@ namespace {
 std::optional<KeyState> g_keyOverride;
 bool g_canned = false;
 std::deque<bool> g_answers;
+std::deque<std::function<void()>> g_whileAsked;
 std::deque<std::optional<QString>> g_textAnswers;
 std::deque<bool> g_checkAnswers;
 QStringList g_shown;
@@ -114,6 +115,11 @@ void ShowMessage(QWidget* parent, const QString& text) {
 bool AskYesNo(QWidget* parent, const QString& text) {
     if (g_canned) {
         g_shown << text;
+        if (!g_whileAsked.empty()) {
+            const std::function<void()> whileOpen = std::move(g_whileAsked.front());
+            g_whileAsked.pop_front();
+            whileOpen();
+        }
         if (g_answers.empty()) return true;
         bool yes = g_answers.front();
         g_answers.pop_front();
@@ -184,12 +190,17 @@ void ShowFileError(QWidget* parent) {
 void UseCannedMessageBoxes(bool on) {
     g_canned = on;
     g_answers.clear();
+    g_whileAsked.clear();
     g_textAnswers.clear();
     g_checkAnswers.clear();
     g_shown.clear();
 }
 
 void QueueAnswerForTesting(bool yes) { g_answers.push_back(yes); }
+
+void RunWhileNextAskedForTesting(std::function<void()> whileOpen) {
+    g_whileAsked.push_back(std::move(whileOpen));
+}
 
 void QueueCheckAnswerForTesting(bool checked) { g_checkAnswers.push_back(checked); }
 

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -58,6 +59,9 @@ void ShowFileError(QWidget* parent);
 // (Yes when it is empty).
 void UseCannedMessageBoxes(bool on);
 void QueueAnswerForTesting(bool yes);
+// Runs `whileOpen` inside the next AskYesNo with canned boxes, before it answers: what a real
+// question's event loop lets happen while it is open (a check landing, a timer firing).
+void RunWhileNextAskedForTesting(std::function<void()> whileOpen);
 // The next AskText's answer with canned boxes (nullopt: cancelled; none queued: `value` as is).
 void QueueTextAnswerForTesting(std::optional<QString> answer);
 // The next AskTextAndCheck's box with canned boxes (none queued: as it was given); its text

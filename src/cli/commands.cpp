@@ -7,6 +7,8 @@
 #include <variant>
 
 #include "cli/reply_start_command.h"
+#include "cli/localized.h"
+#include "cli/long_lines.h"
 #include "commands/byte_encodings.h"
 #include "commands/conditional.h"
 #include "commands/counting.h"
@@ -141,7 +143,7 @@ CommandOutcome Greeting(const CommandInput& in) {
     const std::int32_t hour = ValInt(hourText);
     if (hourText.empty() || hourText.find_first_not_of("0123456789") != std::string::npos ||
         hour > 23) {
-        return UsageError("HOUR must be a whole number from 0 to 23");
+        return UsageError(Say(say::kHourRange, in.options.japanese));
     }
     // Goes in at the selection (the start of the text without one), followed by CR LF as with
     // the box "改行" checked.
@@ -167,13 +169,14 @@ CommandOutcome HalfWidth(const CommandInput& in) {
 // since a refusal must come before anything is written; after a 0x1A the conversion has ended,
 // which the last piece says with the number of bytes left.
 PieceRunner EucJpConversionInPieces(JapaneseEncoding refused, std::string_view message,
-                                    std::string (*convert)(std::string_view, EndOfText&)) {
+                                    std::string (*convert)(std::string_view, EndOfText&),
+                                    bool japanese) {
     struct State {
         bool decided = false;
         EndOfText end;
         std::string held;
     };
-    return [=, state = State{}](std::string_view piece, bool last) mutable {
+    return [=, state = State{}](std::string_view piece, bool last, const Writer&) mutable {
         if (!state.decided) {
             const JapaneseEncoding guess = GuessJapaneseEncoding(piece);
             if (guess == refused) return Refuse(message);
@@ -192,27 +195,30 @@ PieceRunner EucJpConversionInPieces(JapaneseEncoding refused, std::string_view m
         if (!state.held.empty()) out = std::exchange(state.held, {}) + out;
         CommandOutcome outcome = Done(std::move(out));
         if (last && state.end.reached) {
-            outcome.notice = "tabiro-text: the text ended at a byte 0x1A; the " +
-                             std::to_string(state.end.bytesLeft) +
-                             " bytes after it were not converted\n";
+            outcome.notice = "tabiro-text: " +
+                             Say(say::kEndedAt1A, japanese, {std::to_string(state.end.bytesLeft)}) +
+                             "\n";
         }
         return outcome;
     };
 }
-PieceRunner ToEucJpInPieces(const CommandInput&) {
-    return EucJpConversionInPieces(JapaneseEncoding::EucJp, messages::kAlreadyEucJp, SjisToEucJp);
+PieceRunner ToEucJpInPieces(const CommandInput& in) {
+    return EucJpConversionInPieces(JapaneseEncoding::EucJp, messages::kAlreadyEucJp, SjisToEucJp,
+                                   in.options.japanese);
 }
-PieceRunner FromEucJpInPieces(const CommandInput&) {
+PieceRunner FromEucJpInPieces(const CommandInput& in) {
     return EucJpConversionInPieces(JapaneseEncoding::ShiftJis, messages::kAlreadyShiftJis,
-                                   EucJpToSjis);
+                                   EucJpToSjis, in.options.japanese);
 }
 // The window's two refusals of the EUC-JP commands: the whole text is one last piece.
-CommandOutcome ToEucJp(const CommandInput& in) { return ToEucJpInPieces(in)(in.text, true); }
-CommandOutcome FromEucJp(const CommandInput& in) { return FromEucJpInPieces(in)(in.text, true); }
+CommandOutcome ToEucJp(const CommandInput& in) { return ToEucJpInPieces(in)(in.text, true, {}); }
+CommandOutcome FromEucJp(const CommandInput& in) {
+    return FromEucJpInPieces(in)(in.text, true, {});
+}
 
 // A group of four symbols may be split between two pieces.
 PieceRunner Base64DecodeInPieces(const CommandInput&) {
-    return [decoder = Base64Decoder{}](std::string_view piece, bool last) mutable {
+    return [decoder = Base64Decoder{}](std::string_view piece, bool last, const Writer&) mutable {
         std::string out = decoder.Feed(piece);
         if (last) out += decoder.Finish();
         return Done(std::move(out));
@@ -221,7 +227,7 @@ PieceRunner Base64DecodeInPieces(const CommandInput&) {
 
 // Whether a URL came in an earlier piece decides whether a line without one shows as empty.
 PieceRunner UrlsInPieces(const CommandInput&) {
-    return [urlBefore = false](std::string_view piece, bool) mutable {
+    return [urlBefore = false](std::string_view piece, bool, const Writer&) mutable {
         return Done(ExtractUrls(piece, urlBefore));
     };
 }
@@ -230,7 +236,8 @@ PieceRunner UrlsInPieces(const CommandInput&) {
 // neighbour carries it too).
 template <QuoteMarkRewriter::Rewrite kRewrite>
 PieceRunner QuoteMarksInPieces(const CommandInput&) {
-    return [rewriter = QuoteMarkRewriter(kRewrite)](std::string_view piece, bool last) mutable {
+    return [rewriter = QuoteMarkRewriter(kRewrite)](std::string_view piece, bool last,
+                                                    const Writer&) mutable {
         return Done(rewriter.Feed(piece, last));
     };
 }
@@ -243,7 +250,7 @@ CommandOutcome Reflow(const CommandInput& in) {
     int width = kReflowDefaultWidth;
     if (in.options.width) {
         const std::optional<int> given = ParseReflowWidth(*in.options.width);
-        if (!given) return UsageError(std::string(messages::kReflowWidthRange));
+        if (!given) return UsageError(Say(say::kReflowWidth, in.options.japanese));
         width = *given;
     }
     return Done(ReflowText(in.text, width, SelStart(in), SelLength(in), in.Has("--hang")));
@@ -256,7 +263,7 @@ CommandOutcome TidyQuote(const CommandInput& in) {
     int depth = kTidyQuoteDefaultDepth;
     if (const auto given = in.options.values.find("--depth"); given != in.options.values.end()) {
         const std::optional<int> parsed = ParseTidyQuoteDepth(given->second);
-        if (!parsed) return UsageError(std::string(messages::kTidyQuoteDepthRange));
+        if (!parsed) return UsageError(Say(say::kTidyQuoteDepth, in.options.japanese));
         depth = *parsed;
     }
     return Done(TidyQuotation(in.text, depth));
@@ -282,7 +289,7 @@ CommandOutcome ReplyFrame(const CommandInput& in) {
         if (given == in.options.values.end()) continue;
         cp932::Encoded encoded = cp932::EncodeFromUtf8(given->second);
         if (encoded.error) {
-            return UsageError(std::string(option) + " holds a character Shift_JIS cannot hold");
+            return UsageError(Say(say::kFieldNotShiftJis, in.options.japanese, {option}));
         }
         *field = std::move(encoded.bytes);
     }
@@ -290,7 +297,7 @@ CommandOutcome ReplyFrame(const CommandInput& in) {
     CalendarDate date = Today();
     if (const auto given = in.options.values.find("--date"); given != in.options.values.end()) {
         const std::optional<CalendarDate> parsed = ParseIsoDate(given->second);
-        if (!parsed) return UsageError("--date needs a day that exists, as YYYY-MM-DD");
+        if (!parsed) return UsageError(Say(say::kDateNeedsDay, in.options.japanese));
         date = *parsed;
     }
     return Done(FrameReply(in.text, profile, date).text);
@@ -319,8 +326,8 @@ CommandOutcome MailSafe(const CommandInput& in) {
     MailSafeResult result = MakeMailSafe(in.text);
     CommandOutcome outcome = Done(std::move(result.text));
     if (!result.kept.empty()) {
-        outcome.notice =
-            "tabiro-text: left as they were (no safe form):\n" + MailUnsafeReport(result.kept);
+        outcome.notice = "tabiro-text: " + Say(say::kLeftWithoutSafeForm, in.options.japanese) +
+                         "\n" + MailUnsafeReport(result.kept);
     }
     return outcome;
 }
@@ -331,14 +338,14 @@ std::variant<CheckOptions, CommandOutcome> SendCheckOptions(const CommandInput& 
     if (const auto given = in.options.values.find("--kinds"); given != in.options.values.end()) {
         const std::optional<CheckKinds> kinds = ParseCheckKinds(given->second);
         if (!kinds) {
-            return UsageError("--kinds takes a comma-separated list of " +
-                              CheckKindsList(CheckKinds::All()) + ", not '" + given->second + "'");
+            return UsageError(Say(say::kKindsList, in.options.japanese,
+                                  {CheckKindsList(CheckKinds::All()), given->second}));
         }
         options.kinds = *kinds;
     }
     if (in.options.width) {
         const std::optional<int> given = ParseReflowWidth(*in.options.width);
-        if (!given) return UsageError(std::string(messages::kReflowWidthRange));
+        if (!given) return UsageError(Say(say::kReflowWidth, in.options.japanese));
         options.width = *given;
     }
     options.fixQuoted = in.Has("--fix-quoted");
@@ -373,9 +380,28 @@ CommandEntry ByLines(CommandEntry entry, PieceRunner (*start)(const CommandInput
     return InPieces(PieceEnd::AfterLineBreak, std::move(entry), start);
 }
 
+// Quoting and deleting lines decide on each line from anything in it; unquoting changes only a
+// line's start. Cut after any LF, a line ended by CR LF alone may run over several pieces.
+PieceRunner QuoteInPieces(const CommandInput& in) {
+    return WholeLinesAcrossLf(in, Quote, {HoldsQuoteSkipWord, QuoteMarkForKeys(false, false)});
+}
+PieceRunner DeleteLinesInPieces(const CommandInput& in) {
+    const std::string word = in.arguments.empty() ? std::string() : in.arguments[0];
+    const bool ignoreCase = in.options.ignoreCase;
+    return WholeLinesAcrossLf(in, DeleteLines,
+                              {[word, ignoreCase](std::string_view part) {
+                                   return LineHoldsWord(part, word, ignoreCase);
+                               },
+                               {},
+                               true});
+}
+CommandEntry AcrossLf(CommandEntry entry, PieceRunner (*start)(const CommandInput&)) {
+    return InPieces(PieceEnd::AfterLf, std::move(entry), start);
+}
+
 const std::array kCommands{
-    ByLines({"quote", "quote [--no-blank]", 0, {"--no-blank"}, Quote}),
-    ByLines({"unquote", "unquote", 0, {}, Unquote}),
+    AcrossLf({"quote", "quote [--no-blank]", 0, {"--no-blank"}, Quote}, QuoteInPieces),
+    AcrossLf({"unquote", "unquote", 0, {}, Unquote}, UnquoteAcrossLf),
     ByLines({"prefix", "prefix TEXT [--no-blank]", 1, {"--no-blank"}, Prefix}),
     ByLines({"suffix", "suffix TEXT [--no-blank]", 1, {"--no-blank"}, Suffix}),
     ByLines({"cut", "cut MARK", 1, {}, Cut}),
@@ -391,11 +417,12 @@ const std::array kCommands{
              2,
              {"--esc", "--ignore-case"},
              Replace}),
-    ByLines({"delete-lines",
-             "delete-lines WORD [--esc] [--ignore-case] [--no-blank]",
-             1,
-             {"--esc", "--ignore-case", "--no-blank"},
-             DeleteLines}),
+    AcrossLf({"delete-lines",
+              "delete-lines WORD [--esc] [--ignore-case] [--no-blank]",
+              1,
+              {"--esc", "--ignore-case", "--no-blank"},
+              DeleteLines},
+             DeleteLinesInPieces),
     ByLines({"cut-before",
              "cut-before WORD [--drop-word] [--esc] [--ignore-case] [--no-blank]",
              1,

@@ -24,6 +24,9 @@ struct CommandInput {
     // The table characters beyond the code page take codes from, for a command that makes text
     // of its own (nullptr when the output is Shift_JIS and cannot carry them).
     cp932::ForeignChars* foreign = nullptr;
+    // How much a piece runner may keep in memory of a line it holds aside (the rest waits in a
+    // scratch file), and the most it gives out at once.
+    std::size_t heldInMemory = std::size_t{1} << 18;
     bool Has(std::string_view option) const { return options.given.contains(std::string(option)); }
 };
 
@@ -36,8 +39,10 @@ struct CommandOutcome {
 };
 
 // Runs a command piece by piece; made afresh for each input, so it may carry what the pieces
-// before have shown. `last` marks the final piece, which may be empty.
-using PieceRunner = std::function<CommandOutcome(std::string_view piece, bool last)>;
+// before have shown. `last` marks the final piece, which may be empty; `emit` writes at once,
+// after what the pieces before gave (for more than one result should hold).
+using PieceRunner =
+    std::function<CommandOutcome(std::string_view piece, bool last, const Writer& emit)>;
 
 struct CommandEntry {
     std::string_view name;

@@ -5,6 +5,9 @@
 #include "cli/commands.h"
 #include "cli/localized.h"
 #include "cli/options.h"
+#include "cli/synopsis.h"
+#include "cli/text_edges.h"
+#include "cli/utf8_pieces.h"
 #include "files/text_file.h"
 #include "text/cp932.h"
 #include "text/sjis.h"
@@ -42,8 +45,8 @@ constexpr Localized kHelpOptions{
     "give --sjis for the Shift_JIS form); to-eucjp writes EUC-JP bytes of the text, from-eucjp\n"
     "reads EUC-JP bytes and writes the text.\n"
     "\nThese run piece by piece, in memory of a fixed size whatever the input's, when the\n"
-    "input is Shift_JIS and no --sel is given (the byte commands that take the bytes as they\n"
-    "are, in any encoding); the others read the whole text:\n",
+    "input is Shift_JIS or UTF-8 and no --sel is given (the byte commands that take the bytes\n"
+    "as they are, in any encoding); the others read the whole text:\n",
     "\nオプション:\n"
     "  --utf8         UTF-8 で読み書きする（LF の改行はそのまま）\n"
     "  --sjis         Shift_JIS（コードページ 932）で読み書きする\n"
@@ -60,18 +63,20 @@ constexpr Localized kHelpOptions{
     "そのまま読み書きします（UTF-8 のファイルの base64-encode は base64 -w0 と同じ結果。\n"
     "Shift_JIS の形には --sjis を指定）。to-eucjp はテキストを EUC-JP のバイトで書き、\n"
     "from-eucjp は EUC-JP のバイトを読んでテキストを書きます。\n"
-    "\n次のコマンドは、入力が Shift_JIS で --sel がなければ、入力の大きさによらず一定の\n"
+    "\n次のコマンドは、入力が Shift_JIS か UTF-8 で --sel がなければ、入力の大きさによらず一定の\n"
     "メモリで少しずつ処理します（バイトをそのまま扱うコマンドはどの文字コードでも）。\n"
     "ほかはテキスト全体を読みます:\n"};
 constexpr Localized kHelpPiecesNote{
     "(replace only when its search text holds no line break, halfwidth not with --iso;\n"
-    "to-eucjp and from-eucjp hold their output until a byte tells the input's encoding)\n",
+    "to-eucjp and from-eucjp hold their output until a byte tells the input's encoding,\n"
+    "and read the whole text when the text is UTF-8)\n",
     "（replace は検索文字列に改行がないときだけ、halfwidth は --iso なしのときだけ。\n"
-    "to-eucjp と from-eucjp は入力の文字コードがわかるまで出力を待ちます）\n"};
+    "to-eucjp と from-eucjp は入力の文字コードがわかるまで出力を待ち、テキストが UTF-8 なら\n"
+    "全体を読みます）\n"};
 
 std::string UsageText(bool japanese) {
     std::string text = Say(kHelpIntro, japanese);
-    for (const CommandEntry& entry : Commands()) text += "  " + std::string(entry.synopsis) + "\n";
+    for (const CommandEntry& entry : Commands()) text += "  " + Synopsis(entry, japanese) + "\n";
     text += Say(kHelpOptions, japanese);
     std::string line = " ";
     for (const CommandEntry& entry : Commands()) {
@@ -85,35 +90,13 @@ std::string UsageText(bool japanese) {
     return text + line + "\n" + Say(kHelpPiecesNote, japanese);
 }
 
+// A failure told on standard error, with exit status 1.
+FilterResult Failed(const std::string& message) {
+    return {1, {}, "tabiro-text: " + message + "\n"};
+}
+
 FilterResult UsageError(const std::string& message, bool japanese) {
     return {2, {}, "tabiro-text: " + message + "\n" + Say(say::kUsageLine, japanese) + "\n"};
-}
-
-std::string CodePoint(char32_t c) {
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-    return code;
-}
-
-FilterResult CannotConvert(const cp932::Unencodable& bad, bool japanese) {
-    return {
-        1,
-        {},
-        "tabiro-text: " +
-            Say(say::kNoUserDefinedCode, japanese,
-                {CodePoint(bad.codePoint), std::to_string(bad.line), std::to_string(bad.column)}) +
-            "\n"};
-}
-
-// "U+1F600 at line 2, U+20BB7 at line 3".
-template <typename Found>
-std::string ListAtLines(const std::vector<Found>& found, bool japanese) {
-    std::string list;
-    for (const Found& f : found) {
-        if (!list.empty()) list += ", ";
-        list += Say(say::kAtLine, japanese, {CodePoint(f.character), std::to_string(f.line)});
-    }
-    return list;
 }
 
 // A command that reads bytes as bytes, given characters beyond the code page: all of them.
@@ -122,57 +105,6 @@ FilterResult RefuseForeign(const std::vector<cp932::ForeignChars::Found>& found,
             {},
             "tabiro-text: " + Say(say::kNoShiftJisForm, japanese, {ListAtLines(found, japanese)}) +
                 "\n"};
-}
-
-std::string NameOf(files::FileEncoding encoding) {
-    return std::string(files::EncodingName(encoding));
-}
-
-// Text in `encoding` to Shift_JIS; a character beyond the code page takes a user-defined code
-// from `foreign`. `error` is set when the bytes are not in that encoding.
-cp932::Encoded ToShiftJis(std::string_view bytes, files::FileEncoding encoding,
-                          cp932::ForeignChars& foreign, bool japanese, std::string& error) {
-    std::optional<std::u16string> text;
-    if (encoding == files::FileEncoding::Utf8) {
-        std::size_t bad = 0;
-        text = utf8::ToUtf16(bytes, &bad);
-        if (!text) {
-            error = "tabiro-text: " +
-                    Say(say::kNotInEncoding, japanese, {"UTF-8", std::to_string(bad + 1)}) + "\n";
-        }
-    } else {
-        text = files::DecodeAs(bytes, encoding);
-        if (!text) {
-            error =
-                "tabiro-text: " + Say(say::kNotInEncodingAnywhere, japanese, {NameOf(encoding)}) +
-                "\n";
-        }
-    }
-    if (!text) return {};
-    return cp932::Encode(*text, cp932::LineBreaks::AsIs, &foreign);
-}
-
-// Shift_JIS to text in `encoding`; nullopt after setting `error` when it cannot hold a character.
-std::optional<std::string> FromShiftJis(std::string_view sjis, files::FileEncoding encoding,
-                                        const cp932::ForeignChars* foreign, bool japanese,
-                                        std::string& error) {
-    const std::u16string text = cp932::Decode(sjis, cp932::LineBreaks::AsIs, foreign);
-    if (encoding == files::FileEncoding::Utf8) return utf8::FromUtf16(text);
-    files::EncodedText encoded = files::EncodeText(text, {encoding, files::LineEnd::Lf, false});
-    if (!encoded.unfit.empty()) {
-        error = "tabiro-text: " +
-                Say(say::kNotInOutputEncoding, japanese,
-                    {NameOf(encoding), ListAtLines(encoded.unfit, japanese)}) +
-                "\n";
-        return std::nullopt;
-    }
-    return std::move(encoded.bytes);
-}
-
-// With --utf8, a text that breaks its lines with LF alone is a Unix text: its lines are given
-// CR LF for the command and LF again afterwards.
-bool UsesBareLineFeeds(std::string_view text) {
-    return text.find('\n') != std::string_view::npos && text.find("\r\n") == std::string_view::npos;
 }
 
 }  // namespace
@@ -226,9 +158,9 @@ std::variant<Prepared, FilterResult> Prepare(const std::vector<std::string>& arg
     const CommandEntry* entry = prepared.entry;
     if (entry == nullptr) return UsageError(Say(say::kUnknownCommand, ja, {inv->command}), ja);
     if (inv->arguments.size() != entry->argumentCount) {
-        return UsageError(
-            Say(say::kArgumentCount, ja, {entry->synopsis, std::to_string(entry->argumentCount)}),
-            ja);
+        return UsageError(Say(say::kArgumentCount, ja,
+                              {Synopsis(*entry, ja), std::to_string(entry->argumentCount)}),
+                          ja);
     }
     for (const std::string& option : inv->given) {
         const bool encodingOption =
@@ -238,14 +170,12 @@ std::variant<Prepared, FilterResult> Prepare(const std::vector<std::string>& arg
         }
     }
     for (const std::string& arg : inv->arguments) {
-        cp932::Encoded encoded =
+        std::optional<std::string> encoded =
             ToShiftJis(arg, files::FileEncoding::Utf8, prepared.foreign, ja, error);
-        if (!error.empty()) return FilterResult{1, {}, error};
-        if (encoded.error) return CannotConvert(*encoded.error, ja);
+        if (!encoded) return Failed(error);
         // The esc boxes apply to a command's fields; charcount's --esc is about the text.
         const bool expand = inv->esc && entry->argumentCount > 0;
-        prepared.arguments.push_back(expand ? ExpandEscapes(encoded.bytes)
-                                            : std::move(encoded.bytes));
+        prepared.arguments.push_back(expand ? ExpandEscapes(*encoded) : std::move(*encoded));
     }
     prepared.encoding = inv->encoding.value_or(locale.encoding);
     if (prepared.encoding != files::FileEncoding::ShiftJis) {
@@ -260,9 +190,17 @@ std::variant<Prepared, FilterResult> Prepare(const std::vector<std::string>& arg
     return prepared;
 }
 
+// Whether the prepared line command takes UTF-8 made Shift_JIS piece by piece.
+bool LinesFromUtf8(const Prepared& p) {
+    return p.encoding == files::FileEncoding::Utf8 && p.convertInput && p.convertOutput &&
+           !p.entry->needsRealBytes &&
+           (p.entry->pieces == PieceEnd::AfterLineBreak || p.entry->pieces == PieceEnd::AfterLf);
+}
+
 // Whether the prepared command may run on pieces of the input.
 bool RunsInPieces(const Prepared& p) {
-    if (!p.entry->pieces || p.convertInput || p.convertOutput || p.inv.selection) return false;
+    if (!p.entry->pieces || p.inv.selection) return false;
+    if ((p.convertInput || p.convertOutput) && !LinesFromUtf8(p)) return false;
     // Characters beyond the code page in the arguments: a command reading bytes refuses the
     // text as a whole.
     if (p.entry->needsRealBytes && !p.foreign.empty()) return false;
@@ -277,7 +215,8 @@ bool RunsInPieces(const Prepared& p) {
 // others adds nothing.
 PieceRunner EachPieceAlone(const CommandEntry& entry, const std::vector<std::string>& arguments,
                            const Invocation& options) {
-    return [&entry, &arguments, &options, any = false](std::string_view piece, bool last) mutable {
+    return [&entry, &arguments, &options, any = false](std::string_view piece, bool last,
+                                                       const Writer&) mutable {
         if (last && piece.empty() && any) return CommandOutcome{};
         any = true;
         return entry.run(CommandInput{piece, arguments, options});
@@ -301,12 +240,11 @@ FilterResult RunPrepared(Prepared& p, std::string_view input) {
     std::string_view text = input;
     bool unixLines = false;
     if (p.convertInput) {
-        cp932::Encoded encoded = ToShiftJis(input, p.encoding, p.foreign, p.japanese, error);
-        if (!error.empty()) return {1, {}, error};
-        if (encoded.error) return CannotConvert(*encoded.error, p.japanese);
-        unixLines = UsesBareLineFeeds(encoded.bytes);
-        converted =
-            unixLines ? ReplaceAllText(encoded.bytes, "\n", "\r\n") : std::move(encoded.bytes);
+        std::optional<std::string> encoded =
+            ToShiftJis(input, p.encoding, p.foreign, p.japanese, error);
+        if (!encoded) return Failed(error);
+        unixLines = EndsLinesInLf(*encoded);
+        converted = unixLines ? ReplaceAllText(*encoded, "\n", "\r\n") : std::move(*encoded);
         text = converted;
     }
 
@@ -328,22 +266,29 @@ FilterResult RunPrepared(Prepared& p, std::string_view input) {
     }
     std::optional<std::string> out =
         FromShiftJis(outcome.text, p.encoding, &p.foreign, p.japanese, error);
-    if (!out) return {1, {}, error};
+    if (!out) return Failed(error);
     return {outcome.exitStatus, std::move(*out), std::move(outcome.notice)};
 }
 
 FilterResult StreamPrepared(Prepared& p, const Reader& read, const Writer& write,
                             std::size_t pieceSize) {
     const CommandEntry& entry = *p.entry;
-    PieceRunner runner = entry.startPieces ? entry.startPieces(CommandInput{{}, p.arguments, p.inv})
-                                           : EachPieceAlone(entry, p.arguments, p.inv);
+    // A line held aside takes a few pieces of memory at most.
+    const CommandInput start{{}, p.arguments, p.inv, 4 * pieceSize};
+    PieceRunner runner =
+        entry.startPieces ? entry.startPieces(start) : EachPieceAlone(entry, p.arguments, p.inv);
+    PieceEnd end = *entry.pieces;
+    if (LinesFromUtf8(p)) {
+        runner = Utf8LinePieces(std::move(runner), end, p.foreign, p.japanese);
+        end = PieceEnd::AfterLf;  // a text of LF alone is read in pieces too
+    }
     // A refusal comes before anything is written: the line commands refuse only for their
     // arguments (the first piece tells), the conversions hold their output until they know.
     std::optional<FilterResult> refused;
     std::string notices;
-    const auto run = [&](std::string_view piece, bool last) {
+    const auto run = [&](std::string_view piece, bool last, const Writer& emit) {
         if (refused) return std::string();
-        CommandOutcome result = runner(piece, last);
+        CommandOutcome result = runner(piece, last, emit);
         if (result.usageError || result.refusal) {
             refused = Finish(result, p.japanese);
             return std::string();
@@ -351,7 +296,7 @@ FilterResult StreamPrepared(Prepared& p, const Reader& read, const Writer& write
         notices += result.notice;
         return std::move(result.text);
     };
-    const StreamOutcome outcome = StreamPieces(read, write, run, *entry.pieces, pieceSize);
+    const StreamOutcome outcome = StreamPieces(read, write, run, end, pieceSize);
     if (refused) return std::move(*refused);
     switch (outcome) {
         case StreamOutcome::Done:

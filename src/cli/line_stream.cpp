@@ -13,6 +13,13 @@ StreamOutcome StreamPieces(const Reader& read, const Writer& write, const PieceC
     auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
     std::size_t used = 0;
     std::string out;  // output not yet written
+    bool emitFailed = false;
+    const Writer emit = [&](std::string_view bytes) {
+        const bool written = (out.empty() || write(out)) && (bytes.empty() || write(bytes));
+        out.clear();
+        emitFailed = emitFailed || !written;
+        return written;
+    };
     bool ended = false;
     while (!ended) {
         if (capacity - used < pieceSize) {  // a line longer than a piece: room for more of it
@@ -40,13 +47,18 @@ StreamOutcome StreamPieces(const Reader& read, const Writer& write, const PieceC
             const std::size_t lastBreak = unprocessed.substr(from).rfind("\r\n");
             if (lastBreak == std::string_view::npos) continue;
             cut = from + lastBreak + 2;
+        } else if (!ended && end == PieceEnd::AfterLf) {
+            const std::size_t lastBreak = unprocessed.substr(before).rfind('\n');
+            if (lastBreak == std::string_view::npos) continue;
+            cut = before + lastBreak + 1;
         } else if (!ended && end == PieceEnd::AfterCrOrLf) {
             const std::size_t lastBreak = unprocessed.substr(before).find_last_of("\r\n");
             if (lastBreak == std::string_view::npos) continue;
             cut = before + lastBreak + 1;
         }
         if (cut > 0 || ended) {
-            std::string result = command(unprocessed.substr(0, cut), ended);
+            std::string result = command(unprocessed.substr(0, cut), ended, emit);
+            if (emitFailed) return StreamOutcome::WriteFailed;
             if (out.empty()) {
                 out.swap(result);  // no copy: the usual case, a piece's result going out whole
             } else {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "commands/messages.h"
+
 namespace tabiro::cli {
 
 struct Localized {
@@ -49,12 +51,39 @@ inline constexpr Localized kNotInEncodingAnywhere{"the input is not %1",
 inline constexpr Localized kNoUserDefinedCode{
     "%1 at line %2, column %3: no code of Shift_JIS is left for it",
     "%2 行 %3 桁の %1: Shift_JIS の外字コードが残っていません"};
+inline constexpr Localized kPatternNotUtf8{"--pattern is not UTF-8",
+                                           "--pattern が UTF-8 ではありません"};
+inline constexpr Localized kReplyNotShiftJis{
+    "the reply holds %1 (line %2), which Shift_JIS cannot write; read and write with --utf8",
+    "Shift_JIS で書けない文字があります: %1（%2 行目）。--utf8 で読み書きしてください。"};
 inline constexpr Localized kNoShiftJisForm{"no Shift_JIS form for %1",
                                            "Shift_JIS にない文字です: %1"};
 inline constexpr Localized kNotInOutputEncoding{"%1 cannot hold %2", "%1 にない文字です: %2"};
 inline constexpr Localized kAtLine{"%1 at line %2", "%1（%2 行目）"};
 inline constexpr Localized kCannotReadInput{"cannot read standard input",
                                             "標準入力を読み込めません"};
+// The commands' own usage errors and notices.
+inline constexpr Localized kHourRange{"HOUR must be a whole number from 0 to 23",
+                                      "HOUR には 0 から 23 までの整数を指定してください"};
+inline constexpr Localized kFieldNotShiftJis{"%1 holds a character Shift_JIS cannot hold",
+                                             "%1 に Shift_JIS にない文字があります"};
+inline constexpr Localized kDateNeedsDay{
+    "--date needs a day that exists, as YYYY-MM-DD",
+    "--date には実在する日を YYYY-MM-DD の形で指定してください"};
+inline constexpr Localized kKindsList{
+    "--kinds takes a comma-separated list of %1, not '%2'",
+    "--kinds には %1 をコンマで区切って指定してください（'%2' ではなく）"};
+inline constexpr Localized kReflowWidth{"--width takes a number from 10 to 1000",
+                                        messages::kReflowWidthRange};
+inline constexpr Localized kTidyQuoteDepth{"--depth takes a number from 1 to 20",
+                                           messages::kTidyQuoteDepthRange};
+inline constexpr Localized kEndedAt1A{
+    "the text ended at a byte 0x1A; the %1 bytes after it were not converted",
+    "テキストは 0x1A のバイトで終わりました。その後の %1 バイトは変換していません"};
+inline constexpr Localized kLeftWithoutSafeForm{"left as they were (no safe form):",
+                                                "安全な形がないため、そのままにしました:"};
+inline constexpr Localized kCannotHoldLine{"cannot set a long line aside in a scratch file: %1",
+                                           "長い行を一時ファイルに置けません: %1"};
 inline constexpr Localized kCannotWriteOutput{"cannot write standard output: %1",
                                               "標準出力に書き込めません: %1"};
 

@@ -48,6 +48,7 @@ bool TakesValue(const std::string& name) {
 std::optional<Invocation> ParseArguments(const std::vector<std::string>& args, std::string& error,
                                          bool japanese) {
     Invocation inv;
+    inv.japanese = japanese;
     bool optionsEnded = false;
     std::vector<std::string> words;
     for (std::size_t i = 0; i < args.size(); ++i) {

@@ -33,6 +33,7 @@ struct Invocation {
     std::set<std::string> given;  // every option given, such as "--esc" or "--spaces"
     bool help = false;
     bool version = false;
+    bool japanese = false;  // the messages' language, as the locale chose
 };
 
 // Parses the arguments; on wrong usage returns nullopt and sets `error` (in Japanese when

@@ -1,5 +1,6 @@
 #include "cli/reply_start_command.h"
 
+#include "cli/localized.h"
 #include "mail/received_message.h"
 #include "mail/reply_start.h"
 #include "text/cp932.h"
@@ -32,16 +33,14 @@ CommandOutcome ReplyStartCommand(const CommandInput& in) {
     const std::optional<std::u16string> text =
         utf8::ToUtf16(mail::ReplyStart(message, pattern, offset));
     if (!text) {
-        outcome.usageError = "--pattern is not UTF-8";
+        outcome.usageError = Say(say::kPatternNotUtf8, in.options.japanese);
         return outcome;
     }
     cp932::Encoded encoded = cp932::Encode(*text, cp932::LineBreaks::AsIs, in.foreign);
     if (encoded.error) {
-        outcome.refusal = "Shift_JIS で書けない文字があります: " +
-                          cp932::DescribeForMessage(encoded.error->codePoint) + "（" +
-                          std::to_string(encoded.error->line) +
-                          " 行目）。--utf8 で読み書きして"
-                          "ください。";
+        outcome.refusal = Say(say::kReplyNotShiftJis, in.options.japanese,
+                              {cp932::DescribeForMessage(encoded.error->codePoint),
+                               std::to_string(encoded.error->line)});
         return outcome;
     }
     outcome.text = EndsLinesWithLfAlone(in.text) ? ReplaceAllText(encoded.bytes, "\r\n", "\n")

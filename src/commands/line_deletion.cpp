@@ -58,6 +58,10 @@ std::string DeleteLinesHoldingExactWord(std::string_view text, std::string_view 
 
 }  // namespace
 
+bool LineHoldsWord(std::string_view part, std::string_view word, bool ignoreCase) {
+    return Holds(part, word, ignoreCase);
+}
+
 std::string DeleteLinesContaining(std::string_view text, std::string_view word, bool ignoreCase,
                                   bool keepBlank) {
     if (!ignoreCase && keepBlank && !word.empty()) return DeleteLinesHoldingExactWord(text, word);

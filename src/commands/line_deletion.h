@@ -9,6 +9,9 @@ namespace tabiro {
 
 std::string DeleteLinesContaining(std::string_view text, std::string_view word, bool ignoreCase,
                                   bool keepBlank);
+// Whether DeleteLinesContaining deletes a line holding `part`, for a word without CR or LF:
+// such a word is not found across an LF, so a line's parts cut after LF tell it part by part.
+bool LineHoldsWord(std::string_view part, std::string_view word, bool ignoreCase);
 // In each line holding the word, drops what stands before it (and the word too with dropWord).
 // A kept word is written as given, not as it stood in the line.
 std::string CutBeforeWord(std::string_view text, std::string_view word, bool dropWord,

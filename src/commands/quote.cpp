@@ -83,6 +83,7 @@ QuoteResult QuoteLinesTellingSkipped(std::string_view text, bool quoteBlankLines
 std::string QuoteEveryLine(std::string_view text) {
     return QuoteUnless(text, true, [](const std::string&, std::string_view) { return false; });
 }
+bool HoldsQuoteSkipWord(std::string_view part) { return SkipWordFinder(part).InLine(part); }
 
 std::string QuoteLines(std::string_view text, bool quoteBlankLines) {
     return QuoteLinesTellingSkipped(text, quoteBlankLines).text;

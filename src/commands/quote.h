@@ -26,6 +26,9 @@ QuoteResult QuoteLinesTellingSkipped(std::string_view text, bool quoteBlankLines
 // whole received message. The lines are split at CR LF alone, so the text may be in any encoding
 // whose characters never hold the bytes CR and LF (Shift_JIS, UTF-8, EUC-JP).
 std::string QuoteEveryLine(std::string_view text);
+// Whether QuoteLines leaves a line holding `part` unquoted for a skip word in it. No skip word
+// holds a CR or an LF, so a line's parts cut after LF tell it part by part.
+bool HoldsQuoteSkipWord(std::string_view part);
 std::string UnquoteLines(std::string_view text);
 
 // The mark typed at the caret: "＞" with Shift, "＞ " with Ctrl, "> " otherwise.

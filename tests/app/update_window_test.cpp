@@ -228,6 +228,37 @@ TEST_F(UpdateRunTest, GoodUpdateStartsTheUpdaterAndCloses) {
     }
 }
 
+// The question runs an event loop of its own, where a periodic check may land and name another
+// version and archive (here an older one): Yes fetches and installs what the question was
+// asked about.
+TEST_F(UpdateRunTest, ACheckLandingWhileTheQuestionIsOpenChangesNothingAnswered) {
+    const std::string archive = UpdaterArchive({{"help/", "index.htm", "<html>asked</html>"}});
+    Publish(archive, Sign(archive, releaseKey_));
+    const std::string older = UpdaterArchive({{"help/", "index.htm", "<html>older</html>"}});
+    const std::string olderUrl = server_.Url("/files/Older.lzh");
+    bool landed = false;
+    platform::RunWhileNextAskedForTesting([&] {
+        server_.Serve(kVersionPath, {Route::Kind::Normal, 200, "1.02\r\n" + olderUrl + "\r\n"});
+        server_.Serve("/files/Older.lzh", {Route::Kind::Normal, 200, older});
+        server_.Serve(
+            "/files/Older.lzh.minisig",
+            {Route::Kind::Normal, 200, Sign(older, releaseKey_, "file:TbrDL.lzh version:1.02")});
+        window_->tmrVerCheck2Timer();
+        landed = WaitFor([&] { return window_->UpdateArchiveUrl() == olderUrl; }, 5000);
+    });
+    const QStringList shown = RunUpdate();
+    ASSERT_TRUE(landed);
+    EXPECT_EQ(window_->ServerVersionText(), "1.02");  // the check did land
+    EXPECT_EQ(shown, QStringList{kQuestion});
+    EXPECT_EQ(server_.CountRequests("/files/TbrDL.lzh"), 1);
+    EXPECT_EQ(server_.CountRequests("/files/Older.lzh"), 0);
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(folder_ / "args.txt"); }, 5000));
+    ASSERT_TRUE(
+        WaitFor([&] { return ReadWholeFile(folder_ / "args.txt") == "1.03\n1.03\n"; }, 2000))
+        << *ReadWholeFile(folder_ / "args.txt");
+    EXPECT_EQ(ReadWholeFile(folder_ / "help" / "index.htm"), "<html>asked</html>");
+}
+
 TEST_F(UpdateRunTest, RefusedUpdatesUnpackAndStartNothingAndKeepTheWindow) {
     const std::string archive = UpdaterArchive();
     std::string changed = archive;

@@ -1,6 +1,7 @@
 // The filter in the locale's encoding and in the ones options name.
 #include <gtest/gtest.h>
 
+#include "cli/commands.h"
 #include "cli/filter.h"
 
 namespace tabiro::cli {
@@ -112,6 +113,81 @@ TEST(FilterEncoding, SpeaksTheLocalesLanguage) {
     // The help says what the byte commands do with the bytes of a UTF-8 text, in both.
     EXPECT_NE(RunFilter({"--help"}, "", kUtf8Locale).out.find("base64 -w0"), std::string::npos);
     EXPECT_NE(RunFilter({"--help"}, "", kJapaneseLocale).out.find("base64 -w0"), std::string::npos);
+}
+
+// Every message a command itself gives (its usage errors and notices) in the locale's language,
+// the Japanese one without the English words.
+TEST(FilterEncoding, EveryCommandsMessageSpeaksTheLocalesLanguage) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        std::string english;
+        std::string japanese;
+    };
+    const Case cases[] = {
+        {{"greeting", "24"},
+         "",
+         "HOUR must be a whole number from 0 to 23",
+         "HOUR には 0 から 23 までの整数を指定してください"},
+        {{"reply-frame", "--name", "😀"},
+         "a\n",
+         "--name holds a character Shift_JIS cannot hold",
+         "--name に Shift_JIS にない文字があります"},
+        {{"reply-frame", "--date", "2026-02-30"},
+         "a\n",
+         "--date needs a day that exists, as YYYY-MM-DD",
+         "--date には実在する日を YYYY-MM-DD の形で指定してください"},
+        {{"check", "--kinds", "bogus"},
+         "a\n",
+         "--kinds takes a comma-separated list of",
+         "--kinds には"},
+        {{"reflow", "--width", "5"},
+         "a\n",
+         "--width takes a number from 10 to 1000",
+         "折り返しの幅は 10 から 1000 までの数で指定してください。"},
+        {{"check", "--width", "5"},
+         "a\n",
+         "--width takes a number from 10 to 1000",
+         "折り返しの幅は 10 から 1000 までの数で指定してください。"},
+        {{"tidy-quote", "--depth", "0"},
+         "a\n",
+         "--depth takes a number from 1 to 20",
+         "残す引用の深さは 1 から 20 までの数で指定してください。"},
+        {{"to-eucjp", "--sjis"},
+         "ab\x1A\r\nxyz",
+         "the text ended at a byte 0x1A; the 5 bytes after it were not converted",
+         "テキストは 0x1A のバイトで終わりました。その後の 5 バイトは変換していません"},
+        {{"mail-safe"},
+         "①∮\n",
+         "left as they were (no safe form):",
+         "安全な形がないため、そのままにしました:"},
+        {{"quote", "x"},
+         "",
+         "'quote [--no-blank]' takes 0 argument(s)",
+         "'quote [--no-blank]' の引数は 0 個です"},
+        {{"count"}, "", "(prints the number)' takes 1 argument(s)", "（数を表示します）' の引数は"},
+    };
+    for (const Case& c : cases) {
+        const FilterResult english = RunFilter(c.args, c.input, kUtf8Locale);
+        const FilterResult japanese = RunFilter(c.args, c.input, kJapaneseLocale);
+        EXPECT_NE(english.err.find(c.english), std::string::npos) << c.args[0] << english.err;
+        EXPECT_NE(japanese.err.find(c.japanese), std::string::npos) << c.args[0] << japanese.err;
+        EXPECT_EQ(japanese.err.find(c.english), std::string::npos) << c.args[0] << japanese.err;
+        EXPECT_EQ(english.exitCode, japanese.exitCode) << c.args[0];
+    }
+}
+
+// --help under a Japanese locale gives every command's note in Japanese.
+TEST(FilterEncoding, HelpGivesEveryCommandsNoteInTheLocalesLanguage) {
+    const std::string help = RunFilter({"--help"}, "", kJapaneseLocale).out;
+    for (const CommandEntry& entry : Commands()) {
+        const std::size_t note = entry.synopsis.find("   (");
+        if (note == std::string_view::npos) continue;
+        EXPECT_EQ(help.find(entry.synopsis.substr(note)), std::string::npos) << entry.name;
+        EXPECT_NE(help.find(std::string(entry.synopsis.substr(0, note)) + "   （"),
+                  std::string::npos)
+            << entry.name;
+    }
 }
 
 }  // namespace

@@ -201,13 +201,13 @@ TEST(Filter, RunsTheMailCommands) {
     EXPECT_EQ(clean.exitCode, 0);
     EXPECT_EQ(clean.out, "");
 
-    // A width out of range is refused with the window's words, and nothing is written.
+    // A width out of range is refused (with the window's words under a Japanese locale), and
+    // nothing is written.
     for (const char* width : {"9", "1001", "x", ""}) {
         const FilterResult refused = RunFilter({"reflow", std::string("--width=") + width}, "a");
         EXPECT_EQ(refused.exitCode, 2) << width;
         EXPECT_EQ(refused.out, "");
-        EXPECT_NE(refused.err.find("折り返しの幅は 10 から 1000 までの数で指定してください。"),
-                  std::string::npos);
+        EXPECT_NE(refused.err.find("--width takes a number from 10 to 1000"), std::string::npos);
     }
 }
 
@@ -222,8 +222,7 @@ TEST(Filter, RunsTheReplyCommands) {
         const FilterResult refused =
             RunFilter({"tidy-quote", std::string("--depth=") + depth}, "a");
         EXPECT_EQ(refused.exitCode, 2) << depth;
-        EXPECT_NE(refused.err.find("残す引用の深さは 1 から 20 までの数で指定してください。"),
-                  std::string::npos);
+        EXPECT_NE(refused.err.find("--depth takes a number from 1 to 20"), std::string::npos);
     }
 
     const FilterResult framed =

@@ -12,7 +12,9 @@
 #include <sstream>
 
 #include "cli/filter.h"
+#include "piece_commands.h"
 #include "text/cp932.h"
+#include "text/utf8.h"
 
 namespace tabiro::cli {
 namespace {
@@ -28,6 +30,11 @@ Reader ReaderOf(const std::string& text, std::vector<std::size_t> sizes) {
         *at += n;
         return static_cast<std::ptrdiff_t>(n);
     };
+}
+
+// Shift_JIS with its line ends as they are, in UTF-8.
+std::string Utf8FromSjis(std::string_view sjis) {
+    return utf8::FromUtf16(cp932::Decode(sjis, cp932::LineBreaks::AsIs));
 }
 
 FilterResult Streamed(const std::vector<std::string>& args, const std::string& text,
@@ -51,6 +58,13 @@ std::vector<std::string> Texts() {
         "a\r\n\r\nb\r\n",
         "\r\n\r\n",
         "lone\rcr and lone\nlf\r\r\n\n",
+        // Lines ended by CR LF that hold LF alone (inside a line to the line commands): marks
+        // after an LF, blank lines, a lone CR before an LF, the word or skip word in a line's
+        // second part, and a text ending in an LF.
+        "a\nb\r\n> c\n> d\r\n\n>e\n\r\n\r\n>\n>> a\r\nx\r\n\ny\rz\n",
+        SjisFromUtf8("山田様\n> 引用\r\n> a\n本文 様\r\n\n\r\n> \nお世話になっております\r\n"
+                     "ｱ\nA\na\n\r\n\r\r\n\n\n"),
+        "no line end but\nLF\n\n\n",
         SjisFromUtf8("山田様\r\nお世話になります。\r\n> 引用です\r\n"
                      "mail taro@example.jp tel 03-1234-5678 ＵＲＬ https://example.jp/a?b=1\r\n"
                      "ｶﾞｲﾄﾞ ①② 12,345 x 1, 2, 3\r\n"),
@@ -81,40 +95,7 @@ std::vector<std::string> Texts() {
     return texts;
 }
 
-// Every command that may run in pieces, with the options that change how it reads.
-std::vector<std::vector<std::string>> PieceCommands() {
-    return {
-        {"quote"},
-        {"quote", "--no-blank"},
-        {"unquote"},
-        {"prefix", "・"},
-        {"suffix", "。", "--no-blank"},
-        {"cut", ":"},
-        {"indent", "--spaces"},
-        {"outdent"},
-        {"double"},
-        {"replace", "ab", "x"},
-        {"replace", "EXAMPLE", "x", "--ignore-case"},
-        {"delete-lines", "a"},
-        {"cut-before", ":", "--drop-word"},
-        {"cut-after", "e", "--ignore-case"},
-        {"strip-end", "。"},
-        {"cond-replace", "a", "x", "1", "2"},
-        {"step", "2"},
-        {"step", "-3", "--count-operators"},
-        {"extract-mail"},
-        {"extract-url"},
-        {"to-eucjp"},
-        {"from-eucjp"},
-        {"halfwidth"},
-        {"url-encode"},
-        {"url-decode"},
-        {"unquote-all"},
-        {"normalize-quotes"},
-        {"base64-encode"},
-        {"base64-decode"},
-    };
-}
+using testing::PieceCommands;
 
 TEST(StreamFilter, EveryLineCommandGivesWhatTheWholeTextGives) {
     const std::vector<std::vector<std::string>> commands = PieceCommands();
@@ -168,9 +149,57 @@ TEST(StreamFilter, OnAMegabyteOfMailEveryCommandGivesWhatTheWholeTextGives) {
     }
 }
 
+// UTF-8 text, made Shift_JIS a piece at a time for the line commands: lines ended by LF alone
+// (a Unix text, told by the first line end), by CR LF, or mixed; characters beyond the code
+// page; bytes that are not UTF-8 (told at the same byte, after what came before went out).
+TEST(StreamFilter, LineCommandsOnUtf8GiveWhatTheWholeTextGives) {
+    const FilterLocale utf8{files::FileEncoding::Utf8, false};
+    const std::vector<std::string> texts = {
+        "",
+        "本文",
+        "山田様\nお世話になります。\n> 引用です😀\n\n>> 二段\n末尾",
+        "山田様\r\n> 引用\n本文 様\r\n\r\n> x\ny\r\n😀🍣\n",
+        "a\nb\r\nc\r\n\n> d",
+        "lone\rcr\r\r\n\n",
+        std::string(5000, 'x') + "\n" + "ｶﾞｲﾄﾞ 𠮷野家 ①②\n" + std::string(5000, 'y'),
+        std::string(5000, 'x') + "\r\n" + std::string(6000, 'z') + "\nあ\n",
+        "ok\nbad \xFF byte\n",
+    };
+    std::mt19937 random(23);
+    std::string out;
+    for (const std::string& text : texts) {
+        for (const auto& args : PieceCommands()) {
+            // The EUC-JP conversions take the text whole when one side is converted.
+            if (args[0] == "to-eucjp" || args[0] == "from-eucjp") continue;
+            const FilterResult whole = RunFilter(args, text, utf8);
+            const bool refused = whole.exitCode != 0;
+            for (std::vector<std::size_t> sizes :
+                 {std::vector<std::size_t>{1},
+                  {64},
+                  {random() % 13 + 1, random() % 13 + 1, random() % 300 + 1}}) {
+                out.clear();
+                const std::optional<FilterResult> streamed = StreamFilter(
+                    args, ReaderOf(text, sizes),
+                    [&](std::string_view bytes) {
+                        out.append(bytes);
+                        return true;
+                    },
+                    4096, utf8);
+                ASSERT_TRUE(streamed.has_value()) << args[0];
+                if (!refused) {
+                    ASSERT_EQ(out, whole.out) << args[0] << " read by " << sizes[0];
+                }
+                ASSERT_EQ(streamed->exitCode, whole.exitCode) << args[0];
+                ASSERT_EQ(streamed->err, whole.err) << args[0];
+            }
+        }
+    }
+}
+
 TEST(StreamFilter, WholeTextCommandsAndOptionsAreLeftToTheWholeText) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"quote", "--utf8"},
+             {"quote", "--encoding", "EUC-JP"},
+             {"to-eucjp", "--utf8"},
              {"indent", "--sel", "0:1"},
              {"halfwidth", "--iso"},
              {"replace", "\\r\\n", "x", "--esc"},
@@ -264,6 +293,48 @@ TEST(StreamFilter, TextsWithoutCrLfGoOutInPieces) {
     }
 }
 
+// The line commands on a text whose lines end in LF alone (one line to them, since only CR LF
+// ends a line) hold no more than a few pieces in memory: the reads are cut after an LF, and a
+// line that has not yet shown what becomes of it is held aside and given out in blocks. With
+// the word or skip word found early, late, or nowhere in the line, and with more lines after.
+TEST(StreamFilter, LineCommandsOnLongLfLinesWriteInBlocksOfAboutAPiece) {
+    std::string line;
+    for (int i = 0; line.size() < (1 << 18); ++i) {
+        line += SjisFromUtf8("> 行 ") + std::to_string(i) + (i % 5 == 0 ? " >x\n" : " a\n");
+    }
+    const std::string honorific = SjisFromUtf8("山田様");
+    const std::vector<std::string> texts = {
+        line,
+        honorific + "\n" + line,
+        line + honorific + "\n",
+        line + "\r\n" + line.substr(0, 30000) + "\r\n\r\n" + line.substr(0, 60000),
+    };
+    // In UTF-8, a text whose first line ends in CR LF keeps its LF inside lines.
+    const std::string utf8Line = "\r\n" + Utf8FromSjis(line);
+    const FilterLocale utf8{files::FileEncoding::Utf8, false};
+    constexpr std::size_t kPiece = 4096;
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"quote"}, {"unquote"}, {"delete-lines", "zz"}, {"delete-lines", "x"}}) {
+        for (std::size_t t = 0; t <= texts.size(); ++t) {
+            const std::string& text = t < texts.size() ? texts[t] : utf8Line;
+            const FilterLocale locale = t < texts.size() ? FilterLocale{} : utf8;
+            std::size_t largestWrite = 0;
+            std::string out;
+            const auto result = StreamFilter(
+                args, ReaderOf(text, {kPiece}),
+                [&](std::string_view bytes) {
+                    largestWrite = std::max(largestWrite, bytes.size());
+                    out.append(bytes);
+                    return true;
+                },
+                kPiece, locale);
+            ASSERT_TRUE(result.has_value()) << args[0];
+            EXPECT_TRUE(out == RunFilter(args, text, locale).out) << args[0] << " text " << t;
+            EXPECT_LE(largestWrite, 8 * kPiece) << args[0] << " text " << t;
+        }
+    }
+}
+
 // Memory stays bounded: output goes out in blocks while the input is still coming.
 TEST(StreamLines, WritesWhileReading) {
     const std::string text = [] {
@@ -280,7 +351,7 @@ TEST(StreamLines, WritesWhileReading) {
             out.append(bytes);
             return true;
         },
-        [](std::string_view piece, bool) { return std::string(piece); }, 64 * 1024);
+        [](std::string_view piece, bool, const Writer&) { return std::string(piece); }, 64 * 1024);
     EXPECT_EQ(outcome, StreamOutcome::Done);
     EXPECT_EQ(out, text);
     EXPECT_GT(writes, text.size() / (128 * 1024));
