@@ -262,14 +262,12 @@ void TAffiliate::UseHistory(EditHistory history) {
         static_cast<std::uint64_t>(limit > 0 ? limit : ValInt(SettingDefault("HistoryLimitMB")))
         << 20);
     history_->UseForeignChars(&ui_->MemoX->Foreign());
+    // The fields. The history's states, in memory or in their files, each carry the entries
+    // they use, so a state the table no longer holds still reads back as it was.
     ui_->MemoX->SetForeignHolders([this] {
-        MemoEdit::ForeignHolders holders;
-        for (const QLineEdit* field : findChildren<QLineEdit*>()) {
-            holders.texts.push_back(field->text());
-        }
-        // The history's states are stored with tables of their own; states it holds in
-        // memory, written with this table, go in holders.kept.
-        return holders;
+        std::vector<QString> texts;
+        for (const QLineEdit* field : findChildren<QLineEdit*>()) texts.push_back(field->text());
+        return texts;
     });
     if (const std::optional<Snapshot> state = history_->TakeRestored()) {
         ShowState(*state);

@@ -278,11 +278,12 @@ void MemoEdit::RebuildForeign() const {
         present.insert(d.codePoint);
         i += d.length;
     }
-    const ForeignHolders holders = foreignHolders_ ? foreignHolders_() : ForeignHolders{};
-    for (const QString& other : holders.texts) {
-        for (const char32_t c : other.toUcs4()) present.insert(c);
+    if (foreignHolders_) {
+        for (const QString& other : foreignHolders_()) {
+            for (const char32_t c : other.toUcs4()) present.insert(c);
+        }
     }
-    foreign_ = foreign_.Rebuilt([&](char32_t c) { return present.contains(c); }, holders.kept);
+    foreign_ = foreign_.Rebuilt([&](char32_t c) { return present.contains(c); });
 }
 
 bool MemoEdit::IsEmpty() const {

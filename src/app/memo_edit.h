@@ -46,13 +46,9 @@ class MemoEdit : public QsciScintilla, private QAccessible::ActivationObserver {
     cp932::ForeignChars& Foreign() const { return foreign_; }
 
     // What else the table serves, asked when it is made again: the texts whose characters it
-    // gives codes besides this one (the fields), and bytes written with it that are kept
-    // (states of the history held in memory), whose codes keep standing for their characters.
-    struct ForeignHolders {
-        std::vector<QString> texts;
-        std::vector<std::string_view> kept;
-    };
-    void SetForeignHolders(std::function<ForeignHolders()> holders) {
+    // gives codes besides this one (the fields). Bytes kept elsewhere carry the entries they use
+    // (the history's states, in memory or in their files) and need none of its codes.
+    void SetForeignHolders(std::function<std::vector<QString>()> holders) {
         foreignHolders_ = std::move(holders);
     }
 
@@ -187,7 +183,7 @@ class MemoEdit : public QsciScintilla, private QAccessible::ActivationObserver {
     void RebuildForeign() const;
 
     mutable cp932::ForeignChars foreign_;
-    std::function<ForeignHolders()> foreignHolders_;
+    std::function<std::vector<QString>()> foreignHolders_;
     // Counted again only after the text changed.
     mutable qsizetype escapeCount_ = 0;
     mutable qsizetype charCount_ = 0;

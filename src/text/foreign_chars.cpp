@@ -138,18 +138,11 @@ ForeignChars ForeignChars::UsedIn(std::string_view bytes) const {
     return used;
 }
 
-ForeignChars ForeignChars::Rebuilt(const std::function<bool(char32_t)>& present,
-                                   std::span<const std::string_view> kept) const {
+ForeignChars ForeignChars::Rebuilt(const std::function<bool(char32_t)>& present) const {
     ForeignChars table;
     table.reserved_ = reserved_;
-    for (const std::string_view bytes : kept) {
-        for (const Found& f : FindIn(bytes)) {
-            if (!table.byChar_.contains(f.character))
-                table.Add(*FindCode(f.character), f.character);
-        }
-    }
     for (const auto& [code, c] : order_) {
-        if (!table.byChar_.contains(c) && present(c)) table.Add(code, c);
+        if (present(c)) table.Add(code, c);
     }
     return table;
 }

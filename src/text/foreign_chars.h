@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -54,11 +53,10 @@ class ForeignChars {
     ForeignChars UsedIn(std::string_view bytes) const;
 
     // The table made again once it is full: only the entries whose characters are `present`
-    // (in the texts it serves) or whose codes stand in one of `kept` (bytes written with it
-    // that are kept), each with its code, and the codes kept for the texts' own characters;
-    // every other code may be given again.
-    ForeignChars Rebuilt(const std::function<bool(char32_t)>& present,
-                         std::span<const std::string_view> kept) const;
+    // (in the texts it serves), each with its code, and the codes kept for the texts' own
+    // characters; every other code may be given again. Bytes written with it that are kept
+    // elsewhere must carry their entries (UsedIn).
+    ForeignChars Rebuilt(const std::function<bool(char32_t)>& present) const;
 
   private:
     void Add(std::uint16_t code, char32_t c);

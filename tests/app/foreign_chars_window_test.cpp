@@ -5,9 +5,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "cli/filter.h"
+#include "history/history_files.h"
 #include "window_fixture.h"
 
 namespace fs = std::filesystem;
@@ -213,6 +215,64 @@ TEST_F(ForeignCharsWindowTest, TheTableIsMadeAgainWhenItFills) {
         Click("cmd_Clear");
         platform::TakeShownMessagesForTesting();
     }
+}
+
+// States the history keeps in memory (the disk is full) hold characters whose codes the table
+// gives to others when it is made again from the text shown: each state carries the entries it
+// uses, so undo and redo bring its characters back, not stand-ins, and so do its files once
+// written.
+TEST_F(ForeignCharsWindowTest, StatesKeptInMemoryOutliveTheTableMadeAgain) {
+    TAffiliate& window = Open();
+    struct FullDisk {
+        FullDisk() {
+            SetHistoryFaultForTesting([](std::string_view operation, const fs::path&) {
+                return operation == "write" ? std::make_error_code(std::errc::no_space_on_device)
+                                            : std::error_code();
+            });
+        }
+        ~FullDisk() { SetHistoryFaultForTesting(nullptr); }
+    };
+    std::optional<FullDisk> full(std::in_place);
+    // Together more than the table holds: the second fills it, and it is made again from the
+    // second alone while both mails are states kept in memory.
+    const QString first = Distinct(0, 1500) + QStringLiteral("\n");
+    const QString second = Distinct(1500, 1500) + QStringLiteral("\n");
+    window.Memo()->SetPlainText(first);
+    Click("cmd_ADD");
+    window.Memo()->SetPlainText(second);
+    Click("cmd_ADD");
+    ASSERT_TRUE(Text() == QStringLiteral("> ") + second);
+    ASSERT_FALSE(window.Memo()->Foreign().FindCode(U'\u3400').has_value());  // made again
+    const QStringList steps[] = {
+        {QStringLiteral("cmdUndo"), second},
+        {QStringLiteral("cmdUndo"), QStringLiteral("> ") + first},
+        {QStringLiteral("cmdUndo"), first},
+        {QStringLiteral("cmdRedo"), QStringLiteral("> ") + first},
+        {QStringLiteral("cmdRedo"), second},
+        {QStringLiteral("cmdRedo"), QStringLiteral("> ") + second},
+    };
+    auto walk = [&](const char* when) {
+        for (const QStringList& step : steps) {
+            SCOPED_TRACE(std::string(when) + " " + step[0].toStdString());
+            Click(step[0].toLatin1().constData());
+            const QString text = Text();
+            // Not compared with EXPECT_EQ: a mismatch would print 3,000 characters.
+            ASSERT_TRUE(text == step[1]) << "begins with " << text.left(6).toStdString();
+        }
+    };
+    walk("in memory");
+    if (HasFatalFailure()) return;
+    full.reset();
+    EXPECT_EQ(platform::TakeShownMessagesForTesting().size(), 1);  // the full disk, once
+
+    // With room again the close writes the states, each with its own entries.
+    platform::QueueAnswerForTesting(true);
+    ASSERT_TRUE(window.close());
+    Hold(true, true);
+    Open();
+    Hold(false, false);
+    ASSERT_TRUE(Text() == QStringLiteral("> ") + second);
+    walk("written");
 }
 
 // A text with more such characters than there are codes is refused by the commands with a

@@ -71,6 +71,41 @@ TEST_F(RobustnessTest, HostileSettingsFilesAreReadSilently) {
     }
 }
 
+// A field's characters that some reader takes as a line end stay inside its value in
+// tabiro.ini: the field writes no line (no key) of its own, and comes back as it was.
+TEST_F(RobustnessTest, AFieldWritesNoLineOfItsOwnIntoTheSettings) {
+    const QString breakers[] = {QStringLiteral("\u2028"), QStringLiteral("\u2029"),
+                                QStringLiteral("\u0085"), QStringLiteral("\n"),
+                                QStringLiteral("\v")};
+    for (const QString& breaker : breakers) {
+        SCOPED_TRACE(breaker.toUcs4().front());
+        fs::remove(folder_ / "tabiro.ini");
+        const QString field = QStringLiteral("a") + breaker +
+                              QStringLiteral("ServerHost=evil.example") + breaker +
+                              QStringLiteral("b");
+        TAffiliate& window = Open();
+        Field("txt_SOUSE1")->setText(field);
+        ASSERT_TRUE(window.close());
+        const std::optional<std::string> ini = ReadWholeFile(folder_ / "tabiro.ini");
+        ASSERT_TRUE(ini.has_value());
+        int hosts = 0;
+        for (std::size_t start = 0; start < ini->size();) {
+            std::size_t end = ini->find_first_of("\r\n\v\f", start);
+            if (end == std::string::npos) end = ini->size();
+            const std::string line = ini->substr(start, end - start);
+            if (line.starts_with("ServerHost=")) {
+                ++hosts;
+                EXPECT_EQ(line.find("evil"), std::string::npos) << line;
+            }
+            start = end + 1;
+        }
+        EXPECT_EQ(hosts, 1);
+        Open().tmrStartTimer();
+        EXPECT_TRUE(Field("txt_SOUSE1")->text() == field)
+            << Field("txt_SOUSE1")->text().toStdString();
+    }
+}
+
 TEST_F(RobustnessTest, SnapshotFilesChangedUnderneath) {
     TAffiliate& window = Open();
     for (const char* text : {"one", "two", "three"}) {
