@@ -6,9 +6,9 @@
 #include <utility>
 #include <variant>
 
-#include "cli/reply_start_command.h"
 #include "cli/localized.h"
 #include "cli/long_lines.h"
+#include "cli/reply_start_command.h"
 #include "commands/byte_encodings.h"
 #include "commands/conditional.h"
 #include "commands/counting.h"

@@ -274,7 +274,7 @@ FilterResult StreamPrepared(Prepared& p, const Reader& read, const Writer& write
                             std::size_t pieceSize) {
     const CommandEntry& entry = *p.entry;
     // A line held aside takes a few pieces of memory at most.
-    const CommandInput start{{}, p.arguments, p.inv, 4 * pieceSize};
+    const CommandInput start{{}, p.arguments, p.inv, nullptr, 4 * pieceSize};
     PieceRunner runner =
         entry.startPieces ? entry.startPieces(start) : EachPieceAlone(entry, p.arguments, p.inv);
     PieceEnd end = *entry.pieces;

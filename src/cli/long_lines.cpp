@@ -106,8 +106,8 @@ PieceRunner WholeLinesAcrossLf(const CommandInput& in, CommandOutcome (*run)(con
             last ? piece.size() : (lastEnd == std::string_view::npos ? 0 : lastEnd + 2);
         if (whole > 0 || first) {  // the first piece tells a refusal for the arguments
             first = false;
-            CommandOutcome outcome = run(
-                CommandInput{piece.substr(0, whole), in.arguments, in.options, in.heldInMemory});
+            CommandOutcome outcome = run(CommandInput{piece.substr(0, whole), in.arguments,
+                                                      in.options, in.foreign, in.heldInMemory});
             if (outcome.refusal || outcome.usageError) return outcome;
             out += outcome.text;
         }

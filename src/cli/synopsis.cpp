@@ -22,7 +22,8 @@ constexpr Localized kNotes[] = {
      "見つけたものを 1 行ずつ、行:桁: 種類: メッセージ。あれば終了コード 1"},
     {"every fix of the check", "チェックの直しをすべて行います"},
     {"the greeting for the hour", "その時刻の挨拶"},
-    {"a received message in, the start of a reply out", "受け取ったメールから返信の書き出しを作ります"},
+    {"a received message in, the start of a reply out",
+     "受け取ったメールから返信の書き出しを作ります"},
 };
 
 constexpr std::string_view kNoteStart = "   (";
