@@ -205,8 +205,9 @@ class Checker {
         std::size_t doubles = 0;
         const auto column = [&](std::size_t offset) {
             const std::size_t chars = i - doubles;
-            return offset >= i ? chars + CharCount(s.substr(i, offset - i)) + 1
-                               : chars - CharCount(s.substr(offset, i - offset)) + 1;
+            if (offset == i) return chars + 1;  // most items start where the walk stands
+            return offset > i ? chars + CharCount(s.substr(i, offset - i)) + 1
+                              : chars - CharCount(s.substr(offset, i - offset)) + 1;
         };
         const auto add = [&](std::vector<CheckFinding>& into, CheckKind kind, std::size_t offset,
                              std::size_t length, bool hasFix,
@@ -339,7 +340,10 @@ class Checker {
     }
 
     void KeepForFrame(const Line& line) {
-        if (line.quoted || line.bytes.find_first_not_of(" \t") == std::string_view::npos) return;
+        const bool blank =
+            line.bytes.empty() || ((line.bytes[0] == ' ' || line.bytes[0] == '\t') &&
+                                   line.bytes.find_first_not_of(" \t") == std::string_view::npos);
+        if (line.quoted || blank) return;
         if (send_check::IsSignatureRule(line.bytes)) signatureRule_ = true;
         if (send_check::IsAttributionLine(line.bytes)) return;
         const UserLine user{line.start, line.number, line.bytes};
