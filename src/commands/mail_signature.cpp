@@ -5,12 +5,10 @@
 #include <optional>
 
 #include "commands/business_words.h"
+#include "commands/signature_lines.h"
 
 namespace tabiro {
 namespace {
-
-constexpr std::u32string_view kRuleCharacters =
-    U"=-_*~+#\u2501\u2500\u2550\u2015\u2010\uFF5E\u301C\uFF1D\uFF0D\uFF3F\uFF0A\u30FC\uFFE3";
 
 constexpr std::array<std::string_view, 4> kQuoteHeaderParts{"Original Message", "Forwarded message",
                                                             "元のメッセージ", "転送メッセージ"};
@@ -26,29 +24,16 @@ constexpr std::array<std::string_view, 9> kProse{"。",     "です",     "ま�
 
 constexpr std::size_t kShortLineCharacters = 24;
 
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
-
 }  // namespace
 
 bool IsBlankText(std::string_view line) {
     const std::u32string chars = CodePoints(line);
-    return std::all_of(chars.begin(), chars.end(), IsSpace);
+    return std::all_of(chars.begin(), chars.end(), IsSignatureSpace);
 }
 
-bool IsSignatureDelimiter(std::string_view line) {
-    if (!line.starts_with("--")) return false;
-    return line.find_first_not_of(' ', 2) == std::string_view::npos;
-}
+bool IsSignatureDelimiter(std::string_view line) { return IsSignatureDelimiterOf(line); }
 
-bool IsRuleLine(std::string_view line) {
-    std::size_t marks = 0;
-    for (char32_t c : CodePoints(line)) {
-        if (IsSpace(c)) continue;
-        if (kRuleCharacters.find(c) == std::u32string_view::npos) return false;
-        ++marks;
-    }
-    return marks >= 4;
-}
+bool IsRuleLine(std::string_view line) { return IsRuleLineOf(CodePoints(line)); }
 
 bool IsQuoteHeader(std::string_view line) {
     const std::string_view trimmed = TrimSpaces(line);

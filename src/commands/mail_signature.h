@@ -16,10 +16,8 @@ namespace tabiro {
 // At most this many lines (not counting blank ones) follow the opening line of a signature.
 inline constexpr std::size_t kMaxSignatureLines = 10;
 
-// "-- " or "--", spaces after it allowed.
+// IsSignatureDelimiterOf and IsRuleLineOf (signature_lines.h) of the line's characters.
 bool IsSignatureDelimiter(std::string_view line);
-
-// Four or more of = - _ * ~ + # ━ ─ ═ ― ‐ ～ 〜 ＝ － ＿ ＊ ー ￣ and nothing else but spaces.
 bool IsRuleLine(std::string_view line);
 
 // The start of an older message quoted inside this one: "-----Original Message-----",

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <iterator>
+#include <span>
 
 #include "commands/mail_safety.h"
 #include "commands/masking.h"
 #include "commands/quotation_check.h"
 #include "commands/quote_levels.h"
 #include "commands/send_check_items.h"
+#include "text/char_stops.h"
 #include "text/common_ends.h"
 #include "text/cp932.h"
 #include "text/lines.h"
@@ -56,9 +57,18 @@ struct UserLine {
 
 class Checker {
   public:
-    Checker(std::string_view text, const CheckOptions& options) : text_(text), options_(options) {}
+    Checker(std::string_view text, const CheckOptions& options)
+        : text_(text),
+          options_(options),
+          unsafe_(On(CheckKind::MailUnsafe)),
+          forms_(On(CheckKind::MixedForms)),
+          personal_(On(CheckKind::PersonalData)),
+          honorific_(On(CheckKind::Honorific)) {}
 
     std::vector<CheckFinding> Run() {
+        // Room for a finding every 32 bytes, so that a text full of them is not copied while
+        // the list grows; what is not written takes no memory.
+        found_.reserve(text_.size() / 32);
         std::size_t number = 0;
         ForEachLine(text_, [&](std::string_view bytes, std::size_t start, bool) {
             const QuotePrefix prefix = ParseQuotePrefix(bytes);
@@ -71,11 +81,19 @@ class Checker {
             AddChangedQuotation();
         }
         std::sort(late_.begin(), late_.end(), ByPlace);
-        std::vector<CheckFinding> all;
-        all.reserve(found_.size() + late_.size());
-        std::merge(found_.begin(), found_.end(), late_.begin(), late_.end(),
-                   std::back_inserter(all), ByPlace);
-        return all;
+        // The few late findings are merged in from the back, in the list's own room.
+        const std::size_t early = found_.size();
+        found_.resize(early + late_.size());
+        auto to = found_.rbegin();
+        auto from = found_.rbegin() + static_cast<std::ptrdiff_t>(late_.size());
+        for (auto late = late_.rbegin(); late != late_.rend(); ++to) {
+            if (from != found_.rend() && ByPlace(*late, *from)) {
+                *to = *from++;
+            } else {
+                *to = *late++;
+            }
+        }
+        return std::move(found_);
     }
 
   private:
@@ -115,10 +133,7 @@ class Checker {
             line.bytes.size() > static_cast<std::size_t>(std::max(options_.width, 0))) {
             Add(line, CheckKind::Width, 0, line.bytes.size(), true);
         }
-        if (On(CheckKind::MailUnsafe) || On(CheckKind::MixedForms) || On(CheckKind::PersonalData) ||
-            On(CheckKind::Honorific)) {
-            ScanCharacters(line);
-        }
+        if (unsafe_ || forms_ || personal_ || honorific_) ScanCharacters(line);
         // A line's findings come in the order of their places but for the width's, at its
         // start; the few of one line are put in order.
         if (found_.size() - before > 1) {
@@ -140,52 +155,59 @@ class Checker {
         if (b >= 0xA1 && b <= 0xDF) return kHalfKana;
         return IsCp932LeadByte(static_cast<unsigned char>(b)) ? kLead : kNoLead;
     }
-    // The double-byte codes the walk stops at: the unsafe ones and those that start an item.
-    // A bit each, so the table stays in the nearest cache while the walk passes the rest.
-    using CodeBits = std::array<std::uint64_t, 0x10000 / 64>;
-    static const CodeBits& CodesToLookAt() {
-        static const CodeBits bits = [] {
-            CodeBits made{};
-            const std::array<std::uint8_t, 0x10000>& unsafe = MailUnsafeCodeTable();
-            const auto set = [&](unsigned code) {
-                made[code >> 6] |= std::uint64_t{1} << (code & 63);
-            };
-            for (unsigned code = 0; code < unsafe.size(); ++code) {
-                if (unsafe[code] != 0) set(code);
-            }
-            for (unsigned code = 0x824F; code <= 0x8258; ++code) set(code);  // ０-９
-            for (unsigned code :
-                 {kMiddleDot, kWaveDash, kMinus, kFullAt, kPostalMark, kSama, kDono}) {
-                set(code);
-            }
-            return made;
-        }();
-        return bits;
-    }
-
-    // One walk over the characters for everything that starts with a character of its own.
-    // Unsafe characters are judged by the mail check's table; a run of half-width katakana is
-    // one finding, since its voiced marks join its letters. `chars` counts the characters
-    // before `i`, for the columns.
-    void ScanCharacters(const Line& line) {
-        const std::string_view s = line.bytes;
-        const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-        const bool unsafe = On(CheckKind::MailUnsafe);
-        const bool forms = On(CheckKind::MixedForms);
-        const bool personal = On(CheckKind::PersonalData);
-        const bool honorific = On(CheckKind::Honorific);
-        const std::array<std::uint8_t, 0x10000>& unsafeCodes = MailUnsafeCodeTable();
+    static const std::array<Step, 256>& Steps() {
         static const std::array<Step, 256> steps = [] {
             std::array<Step, 256> made{};
             for (unsigned b = 0; b < made.size(); ++b) made[b] = StepOf(b);
             return made;
         }();
-        const CodeBits& lookAt = CodesToLookAt();
+        return steps;
+    }
+    // The characters the walk stops at: digits and "@", every byte of 0x80 or more that is no
+    // double-byte character (half-width katakana, bytes that start none, lone lead bytes), the
+    // double-byte codes unsafe in mail and those that start an item. A bit each, so the set
+    // stays in the nearest cache while the walk passes the rest.
+    static const CharStops& CharactersToLookAt() {
+        static const CharStops stops = [] {
+            CharStops made;
+            made.AddRange('0', '9');
+            made.Add('@');
+            made.AddRange(0x80, 0xFF);
+            const std::array<std::uint8_t, 0x10000>& unsafe = MailUnsafeCodeTable();
+            for (unsigned code = 0x100; code < unsafe.size(); ++code) {
+                if (unsafe[code] != 0) made.Add(code);
+            }
+            made.AddRange(0x824F, 0x8258);  // ０-９
+            for (unsigned code :
+                 {kMiddleDot, kWaveDash, kMinus, kFullAt, kPostalMark, kSama, kDono}) {
+                made.Add(code);
+            }
+            return made;
+        }();
+        return stops;
+    }
+
+    // One walk over the characters for everything that starts with a character of its own.
+    // Unsafe characters are judged by the mail check's table; a run of half-width katakana is
+    // one finding, since its voiced marks join its letters. The characters before `i` are the
+    // bytes before it less `doubles`, the double-byte characters among them, for the columns.
+    void ScanCharacters(const Line& line) {
+        const std::string_view s = line.bytes;
+        const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+        const bool unsafe = unsafe_;
+        const bool forms = forms_;
+        const bool personal = personal_;
+        const bool honorific = honorific_;
+        const std::array<std::uint8_t, 0x10000>& unsafeCodes = unsafeCodes_;
+        const std::array<Step, 256>& steps = steps_;
+        const CharStops& stops = stops_;
         std::size_t i = 0;
-        std::size_t chars = 0;
+        std::size_t doubles = 0;
         const auto column = [&](std::size_t offset) {
-            return offset >= i ? chars + CharCount(s.substr(i, offset - i)) + 1
-                               : chars - CharCount(s.substr(offset, i - offset)) + 1;
+            const std::size_t chars = i - doubles;
+            if (offset == i) return chars + 1;  // most items start where the walk stands
+            return offset > i ? chars + CharCount(s.substr(i, offset - i)) + 1
+                              : chars - CharCount(s.substr(offset, i - offset)) + 1;
         };
         const auto add = [&](std::vector<CheckFinding>& into, CheckKind kind, std::size_t offset,
                              std::size_t length, bool hasFix,
@@ -196,30 +218,39 @@ class Checker {
                               CheckDetail detail = CheckDetail::None) {
             if (found) add(found_, kind, found->offset, found->length, true, detail);
         };
-        // Past a run of digits and marks looked at as one; its "－" are still warned of.
-        const auto skipTo = [&](std::size_t end) {
-            for (; i < end; ++chars) {
+        // A run of digits and marks is looked at as one, for a phone number, and passed; its
+        // "－" are still warned of.
+        const auto digitRun = [&] {
+            const send_check::DigitRun run = send_check::DigitRunAt(s, i);
+            if (run.MayBePhoneNumber()) {
+                item(CheckKind::PersonalData, send_check::PhoneNumberAt(s, i, run),
+                     CheckDetail::PhoneNumber);
+            }
+            if (!forms || !run.fullDash) {
+                i = run.end;
+                doubles += run.doubles;
+                return;
+            }
+            while (i < run.end) {
                 const std::size_t length = Cp932CharLength(s, i);
-                if (forms && length == 2 &&
-                    (static_cast<unsigned>(p[i]) << 8 | p[i + 1]) == kMinus) {
-                    add(found_, CheckKind::MixedForms, i, 2, false, CheckDetail::MinusAlone);
+                if (length == 2) {
+                    if ((static_cast<unsigned>(p[i]) << 8 | p[i + 1]) == kMinus) {
+                        add(found_, CheckKind::MixedForms, i, 2, false, CheckDetail::MinusAlone);
+                    }
+                    ++doubles;
                 }
                 i += length;
             }
         };
-        while (i < s.size()) {
+        while ((i = stops.Next(s, i, doubles)) < s.size()) {
             const unsigned char b = p[i];
             switch (steps[b]) {
                 case kPlain:
                     ++i;
-                    ++chars;
                     continue;
                 case kAscii:
                     if (personal && b != '@') {
-                        std::size_t end = i;
-                        item(CheckKind::PersonalData, send_check::PhoneNumberAt(s, i, end),
-                             CheckDetail::PhoneNumber);
-                        skipTo(std::max(end, i + 1));
+                        digitRun();
                         continue;
                     }
                     if (personal) {
@@ -227,13 +258,12 @@ class Checker {
                              CheckDetail::MailAddress);
                     }
                     ++i;
-                    ++chars;
                     continue;
                 case kHalfKana: {
                     std::size_t end = i;
                     while (end < s.size() && steps[p[end]] == kHalfKana) ++end;
                     if (unsafe) add(found_, CheckKind::MailUnsafe, i, end - i, true);
-                    for (; i < end; ++i, ++chars) {
+                    for (; i < end; ++i) {
                         if (forms && p[i] == kHalfMiddleDot) {
                             add(halfDots_, CheckKind::MixedForms, i, 1, true);
                         }
@@ -243,7 +273,6 @@ class Checker {
                 case kNoLead:
                     if (unsafe) add(found_, CheckKind::MailUnsafe, i, 1, false);  // no character
                     ++i;
-                    ++chars;
                     continue;
                 case kLead:
                     break;
@@ -251,24 +280,15 @@ class Checker {
             if (i + 1 >= s.size() || !IsCp932TrailByte(p[i + 1])) {
                 if (unsafe) add(found_, CheckKind::MailUnsafe, i, 1, false);  // a lone lead byte
                 ++i;
-                ++chars;
                 continue;
             }
             const unsigned code = static_cast<unsigned>(b) << 8 | p[i + 1];
-            if (!((lookAt[code >> 6] >> (code & 63)) & 1)) {
-                i += 2;
-                ++chars;
-                continue;
-            }
             if (const std::uint8_t kind = unsafeCodes[code]; unsafe && kind != 0) {
                 add(found_, CheckKind::MailUnsafe, i, 2,
                     kind != static_cast<unsigned>(MailUnsafeKind::NotACharacter) + 1);
             }
             if (personal && code >= 0x824F && code <= 0x8258) {  // ０-９
-                std::size_t end = i;
-                item(CheckKind::PersonalData, send_check::PhoneNumberAt(s, i, end),
-                     CheckDetail::PhoneNumber);
-                skipTo(std::max(end, i + 2));
+                digitRun();
                 continue;
             }
             switch (code) {
@@ -305,7 +325,7 @@ class Checker {
                     break;
             }
             i += 2;
-            ++chars;
+            ++doubles;
         }
     }
 
@@ -320,13 +340,15 @@ class Checker {
     }
 
     void KeepForFrame(const Line& line) {
-        if (line.quoted || line.bytes.find_first_not_of(" \t") == std::string_view::npos) return;
+        const bool blank =
+            line.bytes.empty() || ((line.bytes[0] == ' ' || line.bytes[0] == '\t') &&
+                                   line.bytes.find_first_not_of(" \t") == std::string_view::npos);
+        if (line.quoted || blank) return;
         if (send_check::IsSignatureRule(line.bytes)) signatureRule_ = true;
         if (send_check::IsAttributionLine(line.bytes)) return;
         const UserLine user{line.start, line.number, line.bytes};
         if (opening_.size() < kOpeningLines) opening_.push_back(user);
-        closing_.push_back(user);
-        if (closing_.size() > kClosingLines) closing_.pop_front();
+        closing_[userLines_++ % kClosingLines] = user;
     }
 
     void CheckFrame() {
@@ -335,6 +357,8 @@ class Checker {
             return std::any_of(lines.begin(), lines.end(),
                                [&](const UserLine& l) { return test(l.bytes); });
         };
+        const std::span<const UserLine> closing(closing_.data(),
+                                                std::min(userLines_, kClosingLines));
         const UserLine& first = opening_.front();
         const Line firstLine{first.bytes, first.start, first.number, false};
         if (!any(opening_, send_check::IsGreetingLine)) {
@@ -343,8 +367,8 @@ class Checker {
         if (!any(opening_, send_check::IsSenderNameLine)) {
             Add(late_, firstLine, CheckKind::ReplyFrame, 0, 0, false, CheckDetail::NoName);
         }
-        if (!signatureRule_ && !any(closing_, send_check::IsSignatureContactLine)) {
-            const UserLine& last = closing_.back();
+        if (!signatureRule_ && !any(closing, send_check::IsSignatureContactLine)) {
+            const UserLine& last = closing_[(userLines_ - 1) % kClosingLines];
             Add(late_, Line{last.bytes, last.start, last.number, false}, CheckKind::ReplyFrame,
                 last.bytes.size(), 0, false, CheckDetail::NoSignature);
         }
@@ -362,13 +386,23 @@ class Checker {
 
     std::string_view text_;
     const CheckOptions& options_;
+    // The kinds the walk over the characters looks for.
+    const bool unsafe_;
+    const bool forms_;
+    const bool personal_;
+    const bool honorific_;
+    // The walk's tables, made once for every check.
+    const CharStops& stops_ = CharactersToLookAt();
+    const std::array<std::uint8_t, 0x10000>& unsafeCodes_ = MailUnsafeCodeTable();
+    const std::array<Step, 256>& steps_ = Steps();
     std::vector<CheckFinding> found_;  // in the order of their places
     std::vector<CheckFinding> late_;   // decided after the walk
 
     std::vector<CheckFinding> fullDots_;
     std::vector<CheckFinding> halfDots_;
     std::vector<UserLine> opening_;
-    std::deque<UserLine> closing_;
+    std::array<UserLine, kClosingLines> closing_;  // the last lines, a ring
+    std::size_t userLines_ = 0;
     bool signatureRule_ = false;
 };
 

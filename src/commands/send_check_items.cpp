@@ -1,5 +1,6 @@
 #include "commands/send_check_items.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -22,7 +23,9 @@ unsigned CodeAt(std::string_view line, std::size_t i) {
 // The character before `pos`: its start, or npos at the line's start.
 std::size_t PreviousCharacter(std::string_view line, std::size_t pos) {
     if (pos == 0) return std::string_view::npos;
-    if (pos >= 2 && BeginsCp932Character(line, pos - 2) && Cp932CharLength(line, pos - 2) == 2) {
+    // Only a lead byte and a second byte before `pos` can make one character; the walk back
+    // over the text before them is needed only then.
+    if (pos >= 2 && Cp932CharLength(line, pos - 2) == 2 && BeginsCp932Character(line, pos - 2)) {
         return pos - 2;
     }
     return pos - 1;
@@ -62,24 +65,6 @@ bool IsMaskStar(std::string_view line, std::size_t pos) {
     return pos < line.size() && line[pos] == '*';
 }
 
-// What a phone number's run is made of.
-enum class RunChar { Digit, Dash, Open, Close, Other };
-RunChar ClassifyRunChar(std::string_view line, std::size_t i, std::size_t length) {
-    if (length == 1) {
-        const char c = line[i];
-        if (c >= '0' && c <= '9') return RunChar::Digit;
-        if (c == '-') return RunChar::Dash;
-        if (c == '(') return RunChar::Open;
-        if (c == ')') return RunChar::Close;
-        return RunChar::Other;
-    }
-    const unsigned code = CodeAt(line, i);
-    if (IsFullWidthDigitCode(code)) return RunChar::Digit;
-    if (code == kFullDash) return RunChar::Dash;
-    if (code == kFullOpen) return RunChar::Open;
-    if (code == kFullClose) return RunChar::Close;
-    return RunChar::Other;
-}
 char DigitValue(std::string_view line, std::size_t i, std::size_t length) {
     return length == 1 ? line[i] : static_cast<char>('0' + (CodeAt(line, i) - 0x824F));
 }
@@ -146,6 +131,13 @@ const Words& Titles() {
 
 std::optional<LineItem> MailAddressAt(std::string_view line, std::size_t at, std::size_t atLength) {
     std::size_t start = at;
+    // Back over ASCII that no lead byte can take as its second byte, a byte at a time; the
+    // walk by characters below goes on from where this stops.
+    while (start > 0 && static_cast<unsigned char>(line[start - 1]) < 0x80 &&
+           (start < 2 || !IsCp932LeadByte(static_cast<unsigned char>(line[start - 2]))) &&
+           IsAddressChar(line.substr(start - 1, 1), true)) {
+        --start;
+    }
     for (std::size_t prev = PreviousCharacter(line, start);
          prev != std::string_view::npos &&
          IsAddressChar(line.substr(prev, Cp932CharLength(line, prev)), true);
@@ -155,6 +147,13 @@ std::optional<LineItem> MailAddressAt(std::string_view line, std::size_t at, std
     std::size_t end = at + atLength;
     std::size_t lastDot = std::string_view::npos;
     while (end < line.size()) {
+        const auto b = static_cast<unsigned char>(line[end]);
+        if (b < 0x80) {  // one character: no lead byte
+            if (!IsAddressChar(line.substr(end, 1), false)) break;
+            if (b == '.') lastDot = end;
+            ++end;
+            continue;
+        }
         const std::string_view ch = line.substr(end, Cp932CharLength(line, end));
         if (!IsAddressChar(ch, false)) break;
         if (IsDot(ch)) lastDot = end;
@@ -175,13 +174,16 @@ std::optional<LineItem> MailAddressAt(std::string_view line, std::size_t at, std
     return LineItem{start, end - start};
 }
 
-std::optional<LineItem> PhoneNumberAt(std::string_view line, std::size_t at, std::size_t& end) {
+std::optional<LineItem> PhoneNumberAt(std::string_view line, std::size_t at, const DigitRun& run) {
+    // Most runs of digits are told at once: too short or too long, or not starting with 0.
+    if (!run.MayBePhoneNumber() || DigitValue(line, at, Cp932CharLength(line, at)) != '0') {
+        return {};
+    }
     std::size_t start = at;
     int opens = 0;
     int closes = 0;
     const std::size_t before = PreviousCharacter(line, at);
-    if (before != std::string_view::npos &&
-        ClassifyRunChar(line, before, at - before) == RunChar::Open) {
+    if (before != std::string_view::npos && RunStepAt(line, before).kind == RunChar::Open) {
         start = before;
         opens = 1;
     }
@@ -197,8 +199,7 @@ std::optional<LineItem> PhoneNumberAt(std::string_view line, std::size_t at, std
     std::size_t numberEnd = at;
     std::size_t i = at;
     while (i < line.size()) {
-        const std::size_t length = Cp932CharLength(line, i);
-        const RunChar kind = ClassifyRunChar(line, i, length);
+        const auto [kind, length] = RunStepAt(line, i);
         if (kind == RunChar::Other) break;
         if (kind == RunChar::Digit) {
             if (!inGroup) ++groupCount;
@@ -216,7 +217,6 @@ std::optional<LineItem> PhoneNumberAt(std::string_view line, std::size_t at, std
         }
         i += length;
     }
-    end = i;
     if (digits < 10 || digits > 11 || leading[0] != '0' || leading[1] == '0') return {};
     if (opens != closes || opens > 1) return {};
     const bool grouped =
@@ -236,8 +236,7 @@ std::optional<LineItem> PostalCodeAt(std::string_view line, std::size_t at) {
     bool dash = false;
     int after = 0;
     while (i < line.size()) {
-        const std::size_t length = Cp932CharLength(line, i);
-        const RunChar kind = ClassifyRunChar(line, i, length);
+        const auto [kind, length] = RunStepAt(line, i);
         if (kind == RunChar::Digit) {
             (dash ? after : digits) += 1;
         } else if (kind == RunChar::Dash && !dash && digits == 3) {
@@ -272,6 +271,18 @@ std::optional<LineItem> HonorificAt(std::string_view line, std::size_t at) {
     }
     if (start >= onchu.size() && HasAt(line, start - onchu.size(), onchu)) {
         return LineItem{start - onchu.size(), at + 2 - (start - onchu.size())};
+    }
+    // Most names before 様 are told from the titles by the character before it alone.
+    static const std::vector<unsigned> titleEnds = [] {
+        std::vector<unsigned> ends;
+        for (const std::string& title : Titles().list) {
+            ends.push_back(CodeAt(title, title.size() - 2));
+        }
+        return ends;
+    }();
+    if (at < 2 ||
+        std::find(titleEnds.begin(), titleEnds.end(), CodeAt(line, at - 2)) == titleEnds.end()) {
+        return {};
     }
     for (const std::string& title : Titles().list) {
         if (at >= title.size() && HasAt(line, at - title.size(), title)) {

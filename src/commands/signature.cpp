@@ -3,33 +3,13 @@
 #include <algorithm>
 
 #include "commands/line_shapes.h"
+#include "commands/signature_lines.h"
 
 namespace tabiro {
 namespace {
 
 constexpr std::size_t kMaxClosingBlockLines = 8;
 constexpr std::size_t kMinRuleRun = 4;
-
-bool IsRuleCharacter(char16_t c) {
-    switch (c) {
-        case u'=':
-        case u'-':
-        case u'_':
-        case u'*':
-        case u'~':
-        case u'～':
-        case u'＝':
-        case u'－':
-        case u'―':
-        case u'＿':
-        case u'＊':
-        case u'━':
-        case u'─':
-            return true;
-        default:
-            return false;
-    }
-}
 
 std::u16string_view TrimEnd(std::u16string_view s) {
     while (!s.empty() && IsLineSpace(s.back())) s.remove_suffix(1);
@@ -86,13 +66,9 @@ bool HasRuleRun(std::u16string_view line) {
     return false;
 }
 
-bool IsRuleLine(std::u16string_view line) {
-    return HasRuleRun(line) && std::all_of(line.begin(), line.end(), [](char16_t c) {
-               return IsRuleCharacter(c) || IsLineSpace(c);
-           });
-}
+bool IsRuleLine(std::u16string_view line) { return IsRuleLineOf(line); }
 
-bool IsSignatureSeparator(std::u16string_view line) { return line == u"-- " || line == u"--"; }
+bool IsSignatureSeparator(std::u16string_view line) { return IsSignatureDelimiterOf(line); }
 
 bool HasSignatureMark(std::u16string_view line) {
     constexpr std::u16string_view kMarks[] = {

@@ -10,11 +10,10 @@
 
 namespace tabiro {
 
-// A run of four or more rule characters (= - _ * ~ ～ ＝ － ― ＿ ＊ ━ ─), anywhere in the line.
+// A run of four or more rule characters (IsRuleCharacter), anywhere in the line.
 bool HasRuleRun(std::u16string_view line);
-// A line made of rule characters and spaces only, four or more of them in a run.
+// IsRuleLineOf and IsSignatureDelimiterOf (signature_lines.h).
 bool IsRuleLine(std::u16string_view line);
-// "-- " or "--", the separator mail programs write before a signature.
 bool IsSignatureSeparator(std::u16string_view line);
 // What a line of a signature holds: a company (株式会社, ㈱ …), TEL/FAX/電話/携帯, 〒, a mail
 // address, a URL or a telephone number.

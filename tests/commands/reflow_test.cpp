@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/mail_signature.h"
 #include "text/cp932.h"
 #include "text/utf8.h"
 
@@ -433,6 +434,19 @@ TEST(ReflowText, WhatAWriterLaidOutStaysALineOfItsOwn) {
         EXPECT_EQ(lines, c.lines) << c.text;
         EXPECT_EQ(ReflowText(ReflowText(Sjis(c.text), 40), 40), ReflowText(Sjis(c.text), 40))
             << c.text;
+    }
+}
+
+// Reflow opens a signature at the lines the tidying of a quotation opens one at: rule lines of
+// any rule character (ー, ￣, ‐, +, # …), spaced or not, and "--" with spaces after it.
+TEST(ReflowText, OpensASignatureAtTheLinesTheTidyingOpensOneAt) {
+    for (const char* opening : {"ーーーー", "￣￣￣￣", "- - - -", "++++++", "--  "}) {
+        ASSERT_TRUE(IsRuleLine(opening) || IsSignatureDelimiter(opening)) << opening;
+        const std::string text = std::string("本文です。\r\n") + opening +
+                                 "\r\n株式会社テスト\r\n佐藤花子\r\nTEL 03-1234-5678\r\n";
+        const std::vector<std::string> expected{"本文です。", opening, "株式会社テスト", "佐藤花子",
+                                                "TEL 03-1234-5678"};
+        EXPECT_EQ(Reflowed(text, 40), expected) << opening;
     }
 }
 
