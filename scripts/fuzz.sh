@@ -19,7 +19,7 @@ fi
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTABIRO_FUZZ=ON > /dev/null
 cmake --build "$build"
-for target in fuzz_commands fuzz_roundtrips fuzz_signature fuzz_archive fuzz_pieces; do
+for target in fuzz_commands fuzz_roundtrips fuzz_signature fuzz_archive fuzz_pieces fuzz_mail; do
     corpus="$build/corpus/$target"
     mkdir -p "$corpus"
     cp -n "$top/fuzz/seeds/${target#fuzz_}/"* "$corpus/" 2>/dev/null || true
