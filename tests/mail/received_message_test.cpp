@@ -8,6 +8,7 @@
 #include "mail/html_text.h"
 #include "mail_shapes.h"
 #include "text/lines.h"
+#include "text/utf8.h"
 
 namespace tabiro::mail {
 namespace {
@@ -226,6 +227,24 @@ TEST(ReadReceivedMessage, TakesAnMboxFromLineAndAMessageWithoutDate) {
     EXPECT_EQ(message.fromAddress, "taro@example.jp");
     EXPECT_EQ(message.body, "body\n");
     EXPECT_FALSE(message.date.has_value());
+}
+
+// Headers are whatever the sender's software wrote: bytes of no encoding in them must not reach
+// the reply as bytes that are no UTF-8 (the reply could then not be shown or written).
+TEST(ReadReceivedMessage, GivesUtf8ForHeaderBytesOfNoEncoding) {
+    const auto read = ReadReceivedMessage(
+        "From: b\xFF\xFF/\xEB\xF6\xBC\x90\x99 <a@example.jp>\nSubject: \xFF\xFEx\n"
+        "Content-Type: multipart/mixed; boundary=XX\n\n--XX\nContent-Type: text/plain\n\nok\n"
+        "--XX\nContent-Type: application/pdf; name=\"\xFF.pdf\"\n\nAAEC\n--XX--\n");
+    ASSERT_TRUE(std::holds_alternative<ReceivedMessage>(read));
+    const ReceivedMessage& message = std::get<ReceivedMessage>(read);
+    std::vector<std::string> texts = {message.fromName, message.fromAddress, message.subject,
+                                      message.body};
+    texts.insert(texts.end(), message.attachments.begin(), message.attachments.end());
+    for (const std::string& text : texts) {
+        EXPECT_TRUE(utf8::ToUtf16(text).has_value()) << text;
+    }
+    EXPECT_EQ(message.body, "ok\n");
 }
 
 TEST(DecodeCharset, TrustsALabelTheBytesFitAndNamesTheOneTheyRead) {
