@@ -50,8 +50,6 @@ bool IsReceivedMessageFile(const QString& path) {
     return QFileInfo(path).suffix().compare(QStringLiteral("eml"), Qt::CaseInsensitive) == 0;
 }
 
-namespace {}  // namespace
-
 void TAffiliate::SetUpFileMenu() {
     QMenu* menu = ui_->mnuFile;
     const auto add = [&](const char* name, const QString& caption, const QKeySequence& keys,

@@ -8,12 +8,6 @@ namespace {
 constexpr std::size_t kMaxLabelLength = 10;
 constexpr std::size_t kMaxItemNumberLength = 3;
 
-std::u16string_view Trimmed(std::u16string_view s) {
-    while (!s.empty() && IsLineSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsLineSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 bool IsLatinLetter(char16_t c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'ａ' && c <= u'ｚ') ||
            (c >= u'Ａ' && c <= u'Ｚ');
@@ -168,12 +162,18 @@ std::size_t IndentLength(std::u16string_view line) {
 
 bool IsBlankLine(std::u16string_view line) { return IndentLength(line) == line.size(); }
 
-bool IsKiLine(std::u16string_view line) { return Trimmed(line) == u"記"; }
-bool IsIjouLine(std::u16string_view line) { return Trimmed(line) == u"以上"; }
+std::u16string_view TrimLineSpaces(std::u16string_view s) {
+    while (!s.empty() && IsLineSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsLineSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+bool IsKiLine(std::u16string_view line) { return TrimLineSpaces(line) == u"記"; }
+bool IsIjouLine(std::u16string_view line) { return TrimLineSpaces(line) == u"以上"; }
 
 bool IsSetPhraseLine(std::u16string_view line) {
     constexpr std::size_t kMaxPhraseLength = 25;
-    const std::u16string_view text = Trimmed(line);
+    const std::u16string_view text = TrimLineSpaces(line);
     if (text.empty() || text.size() > kMaxPhraseLength) return false;
     constexpr std::u16string_view kOpenings[] = {u"いつもお世話に",         u"いつも大変お世話に",
                                                  u"お世話になっております", u"お世話になります",
@@ -190,14 +190,14 @@ bool IsSetPhraseLine(std::u16string_view line) {
 }
 
 bool IsAddresseeLine(std::u16string_view line) {
-    const std::u16string_view text = Trimmed(line);
+    const std::u16string_view text = TrimLineSpaces(line);
     return text.size() > 1 && (text.ends_with(u"様") || text.ends_with(u"御中") ||
                                text.ends_with(u"殿") || text.ends_with(u"各位"));
 }
 
 LineShapeInfo ShapeOfLine(std::u16string_view line) {
     const std::size_t indent = IndentLength(line);
-    const std::u16string_view text = Trimmed(line);
+    const std::u16string_view text = TrimLineSpaces(line);
     for (const char16_t c : text) {
         if (IsBoxDrawing(c)) return {LineShape::Layout, indent};
     }

@@ -27,6 +27,8 @@ LineShapeInfo ShapeOfLine(std::u16string_view line);
 
 // White space of a line: " ", tab, "　".
 constexpr bool IsLineSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\u3000'; }
+// The line without its white space at either end.
+std::u16string_view TrimLineSpaces(std::u16string_view line);
 // A half- or full-width decimal digit.
 constexpr bool IsAnyDigit(char16_t c) {
     return (c >= u'0' && c <= u'9') || (c >= u'０' && c <= u'９');

@@ -11,10 +11,6 @@ namespace {
 constexpr std::size_t kMaxClosingBlockLines = 8;
 constexpr std::size_t kMinRuleRun = 4;
 
-std::u16string_view TrimEnd(std::u16string_view s) {
-    while (!s.empty() && IsLineSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
 bool IsAsciiWordCharacter(char16_t c) {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
            c == u'.' || c == u'_' || c == u'-' || c == u'+';
@@ -85,7 +81,7 @@ bool IsClosingBlock(std::span<const std::u16string_view> lines) {
     if (lines.empty() || lines.size() > kMaxClosingBlockLines) return false;
     std::size_t marked = 0;
     for (const std::u16string_view line : lines) {
-        if (TrimEnd(line).ends_with(u'。')) return false;
+        if (TrimLineSpaces(line).ends_with(u'。')) return false;
         if (HasSignatureMark(line)) ++marked;
     }
     return marked >= 2;

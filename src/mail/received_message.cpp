@@ -397,20 +397,6 @@ void TakeSender(GMimeMessage* message, GMimeParserOptions* options, ReceivedMess
     }
 }
 
-// What GMime leaves of header bytes that no fallback charset reads stays as it came; each byte of
-// that becomes U+FFFD, so every text of a message is UTF-8.
-void MakeUtf8(std::string& text) {
-    if (utf8::ToUtf16(text)) return;
-    std::string out;
-    out.reserve(text.size() + 16);
-    for (std::size_t i = 0; i < text.size();) {
-        const utf8::Decoded character = utf8::DecodeAt(text, i);
-        utf8::Append(out, character.codePoint);
-        i += character.length;
-    }
-    text = std::move(out);
-}
-
 }  // namespace
 
 CharsetText DecodeCharset(std::string_view bytes, std::string_view label) {
@@ -470,10 +456,11 @@ std::variant<ReceivedMessage, NotMail> ReadReceivedMessage(std::string_view byte
     if (out.bodyFromHtml)
         out.notes.insert(out.notes.begin(), "HTML の本文から文字を取り出しました。");
     if (truncated) out.notes.push_back("メールが途中で切れています。");
+    // What GMime leaves of header bytes that no fallback charset reads stays as it came.
     for (std::string* text : {&out.fromName, &out.fromAddress, &out.subject, &out.body}) {
-        MakeUtf8(*text);
+        *text = utf8::Repaired(*text);
     }
-    for (std::string& name : out.attachments) MakeUtf8(name);
+    for (std::string& name : out.attachments) name = utf8::Repaired(name);
     return out;
 }
 

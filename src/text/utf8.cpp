@@ -49,6 +49,17 @@ void Append(std::string& out, char32_t cp) {
     }
 }
 
+std::string Repaired(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const Decoded d = DecodeAt(bytes, i);
+        Append(out, d.codePoint);
+        i += d.length;
+    }
+    return out;
+}
+
 std::optional<std::u16string> ToUtf16(std::string_view bytes, std::size_t* badOffset) {
     std::u16string out;
     out.reserve(bytes.size());

@@ -20,6 +20,9 @@ struct Decoded {
 };
 Decoded DecodeAt(std::string_view bytes, std::size_t i);
 
+// The bytes with each one that starts no UTF-8 character replaced by U+FFFD: always UTF-8.
+std::string Repaired(std::string_view bytes);
+
 // Appends the UTF-8 form of `codePoint` (a surrogate becomes U+FFFD).
 void Append(std::string& out, char32_t codePoint);
 
