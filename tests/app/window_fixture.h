@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "../scratch_folder.h"
 #include "app/affiliate.h"
 #include "app/memo_edit.h"
 #include "app/platform.h"
@@ -23,11 +24,7 @@ namespace tabiro {
 class WindowFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("tabiro-window-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
+        folder_ = FreshScratchFolder("tabiro-window");
         platform::UseCannedMessageBoxes(true);
         platform::UseRecordedLaunches(true);  // no editor or browser is started by a test
         Hold(false, false);

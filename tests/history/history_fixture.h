@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "../scratch_folder.h"
 #include "history/edit_history.h"
 #include "io/file_io.h"
 
@@ -17,14 +18,7 @@ namespace fs = std::filesystem;
 
 class ScratchFolder : public ::testing::Test {
   public:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("tabiro-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                 "-" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
+    void SetUp() override { root_ = FreshScratchFolder("tabiro-history"); }
     void TearDown() override { fs::remove_all(root_); }
 
   protected:

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "../scratch_folder.h"
 #include "io/private_folders.h"
 
 namespace fs = std::filesystem;
@@ -22,13 +23,7 @@ namespace {
 
 class FileIoTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("tabiro-io-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
+    void SetUp() override { folder_ = FreshScratchFolder("tabiro-io"); }
     void TearDown() override { fs::remove_all(folder_); }
 
     std::vector<std::string> Names() const {

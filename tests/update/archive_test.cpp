@@ -8,6 +8,7 @@
 
 #include <fstream>
 
+#include "../scratch_folder.h"
 #include "io/file_io.h"
 #include "lha_writer.h"
 
@@ -22,10 +23,7 @@ using testing::MakeLhaArchive;
 class ArchiveTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("tabiro-archive-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
+        root_ = FreshScratchFolder("tabiro-archive");
         fs::create_directories(destination_ = root_ / "program");
         fs::create_directories(outside_ = root_ / "outside");
     }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "../scratch_folder.h"
 #include "io/file_io.h"
 #include "lha_writer.h"
 #include "minisign_fixture.h"
@@ -26,10 +27,7 @@ using testing::Route;
 class UpdateRunTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        base_ = fs::temp_directory_path() /
-                ("tabiro-run-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(base_);
+        base_ = FreshScratchFolder("tabiro-run");
         folder_ = base_ / "program";
         fs::create_directories(folder_);
         fs::create_directories(base_ / "keys");
