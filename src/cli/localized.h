@@ -56,6 +56,11 @@ inline constexpr Localized kPatternNotUtf8{"--pattern is not UTF-8",
 inline constexpr Localized kReplyNotShiftJis{
     "the reply holds %1 (line %2), which Shift_JIS cannot write; read and write with --utf8",
     "Shift_JIS で書けない文字があります: %1（%2 行目）。--utf8 で読み書きしてください。"};
+inline constexpr Localized kMailHelperMissing{
+    "reply-start runs in %1, which could not be started (looked for beside tabiro-text and in "
+    "../libexec/tabiro)",
+    "reply-start は %1 で動きますが、起動できませんでした（tabiro-text と同じフォルダーと "
+    "../libexec/tabiro を探しました）"};
 inline constexpr Localized kNoShiftJisForm{"no Shift_JIS form for %1",
                                            "Shift_JIS にない文字です: %1"};
 inline constexpr Localized kNotInOutputEncoding{"%1 cannot hold %2", "%1 にない文字です: %2"};

@@ -18,6 +18,11 @@ dpkg-deb -x "$deb" "$root"
 quoted=$(printf '本文です 😀\n' | "$root/usr/bin/tabiro-text" quote --utf8)
 [[ "$quoted" == "> 本文です 😀" ]] || { echo "packaged filter gave: $quoted"; exit 1; }
 
+# reply-start runs in the installed mail helper.
+replied=$(printf 'From: taro@example.jp\nDate: Tue, 15 Dec 2026 05:03:00 +0000\n\n本文\n' |
+          TZ=JST-9 "$root/usr/bin/tabiro-text" reply-start --utf8)
+[[ "$replied" == *$'\n\n> 本文' ]] || { echo "packaged reply-start gave: $replied"; exit 1; }
+
 # The program's folder is not the user's to write: started from it, the window keeps its files
 # under HOME. Root may write anywhere, so it runs as nobody.
 home="$scratch/home"
