@@ -81,12 +81,12 @@ TAffiliate::TAffiliate(const ProgramPaths& paths, QWidget* parent)
              {},
              {},
              std::string(SettingDefault("ReplyStyle")),
-             std::string(SettingDefault("QuoteDepth"))},
+             std::string(SettingDefault("QuoteDepth")),
+             std::string(SettingDefault("ReplyAttribution"))},
       reflowHang_(SettingDefault("ReflowHang")),
       sendCheckKinds_(SettingDefault("SendCheckKinds")),
       sendCheckFixQuoted_(SettingDefault("SendCheckFixQuoted")),
       historyLimit_(SettingDefault("HistoryLimitMB")),
-      replyAttribution_(SettingDefault("ReplyAttribution")),
       checkMailbox_(std::make_shared<CheckMailbox>(this)) {
     ui_->setupUi(this);
     SetUpControls();

@@ -316,8 +316,7 @@ class TAffiliate : public QMainWindow {
     std::string sendCheckKinds_;      // the setting "SendCheckKinds": the kinds checked
     std::string sendCheckFixQuoted_;  // the setting "SendCheckFixQuoted": "1" fixes quotations
     SendCheckPanel* sendCheck_ = nullptr;
-    std::string historyLimit_;      // the setting "HistoryLimitMB"
-    std::string replyAttribution_;  // the setting "ReplyAttribution" (Shift_JIS)
+    std::string historyLimit_;  // the setting "HistoryLimitMB"
     TfrmVersion* frmVersion_ = nullptr;
     QString filePath_;
     files::TextForm fileForm_;

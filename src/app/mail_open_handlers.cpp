@@ -18,13 +18,13 @@ namespace tabiro {
 bool TAffiliate::StartReplyFromMessage(std::string_view bytes, bool keepBackupFirst) {
     const auto read = mail::ReadReceivedMessage(bytes);
     if (const auto* refused = std::get_if<mail::NotMail>(&read)) {
-        platform::ShowMessage(this, QString::fromStdString(refused->reason) +
+        platform::ShowMessage(this, QString::fromStdString(refused->reason.japanese) +
                                         QStringLiteral("\nテキストはそのままです。"));
         return false;
     }
     if (keepBackupFirst && !SavePreservation()) return false;
     const mail::ReceivedMessage& message = std::get<mail::ReceivedMessage>(read);
-    const std::string pattern = FromSjis(replyAttribution_).toStdString();
+    const std::string pattern = FromSjis(reply_.attribution).toStdString();
     const int offset =
         mail::LocalOffsetMinutes(message.date ? message.date->unixSeconds : std::int64_t{0});
     QString start = QString::fromStdString(mail::ReplyStart(message, pattern, offset));
@@ -37,8 +37,8 @@ bool TAffiliate::StartReplyFromMessage(std::string_view bytes, bool keepBackupFi
     sendCheck_->SetReceivedText(received.error ? std::nullopt
                                                : std::optional(std::move(received.bytes)));
     QStringList notes;
-    for (const std::string& note : mail::ReadingNotes(message)) {
-        notes << QString::fromStdString(note);
+    for (const mail::Note& note : mail::ReadingNotes(message)) {
+        notes << QString::fromStdString(note.japanese);
     }
     if (notes.isEmpty()) {
         statusBar()->clearMessage();

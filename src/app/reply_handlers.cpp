@@ -35,6 +35,7 @@ std::string* TAffiliate::ReplySetting(std::string_view key) {
     if (key == "ReplyCompany") return &reply_.company;
     if (key == "ReplySignature") return &reply_.signature;
     if (key == "ReplyStyle") return &reply_.style;
+    if (key == "ReplyAttribution") return &reply_.attribution;
     return nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include "app/memo_edit.h"
 #include "app/platform.h"
 #include "commands/quote_tidy.h"
+#include "settings/settings.h"
 
 namespace tabiro {
 namespace {
@@ -56,6 +57,17 @@ ReplySettingsDialog::ReplySettingsDialog(const ReplySettings& settings, QWidget*
     depth_->setObjectName(QStringLiteral("spnQuoteDepth"));
     depth_->setRange(kTidyQuoteMinDepth, kTidyQuoteMaxDepth);
     depth_->setValue(QuoteDepthOf(settings));
+    const QString standardAttribution = FromSjis(SettingDefault("ReplyAttribution"));
+    attribution_ = new QLineEdit(FromSjis(settings.attribution), this);
+    attribution_->setObjectName(QStringLiteral("txtReplyAttribution"));
+    attribution_->setAccessibleName(QStringLiteral("引用の前書き"));
+    attribution_->setPlaceholderText(standardAttribution);
+    attribution_->setCursorPosition(0);  // its start, where the date stands
+    attribution_->setToolTip(
+        QStringLiteral("受け取ったメール（.eml）を開いたとき、引用の上に置く 1 行。\n"
+                       "%Y 年、%m 月、%d 日、%a 曜日、%H 時、%M 分、%n 差出人の名前、"
+                       "%e アドレス、%s 件名、%% は %。\n空にすると「%1」に戻ります。")
+            .arg(standardAttribution));
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("名前(&N):"), name_);
@@ -63,6 +75,7 @@ ReplySettingsDialog::ReplySettingsDialog(const ReplySettings& settings, QWidget*
     form->addRow(QStringLiteral("署名(&S):"), signature_);
     form->addRow(QStringLiteral("文体(&T):"), style_);
     form->addRow(QStringLiteral("残す引用の深さ(&D):"), depth_);
+    form->addRow(QStringLiteral("引用の前書き(&A):"), attribution_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -82,11 +95,16 @@ void ReplySettingsDialog::accept() {
     const std::optional<std::string> signature =
         FieldSjis(this, signature_->toPlainText(), QStringLiteral("署名"));
     if (!signature) return;
+    std::optional<std::string> attribution =
+        FieldSjis(this, attribution_->text(), QStringLiteral("引用の前書き"));
+    if (!attribution) return;
+    if (attribution->empty()) attribution = std::string(SettingDefault("ReplyAttribution"));
     settings_.name = *name;
     settings_.company = *company;
     settings_.signature = JoinLinesForSettings(*signature);
     settings_.style = style_->currentIndex() == 1 ? "1" : "0";
     settings_.quoteDepth = std::to_string(depth_->value());
+    settings_.attribution = std::move(*attribution);
     QDialog::accept();
 }
 

@@ -1,5 +1,6 @@
 // The dialog "返信の設定…": the writer's name, company and signature for the frame of a reply,
-// its style, and the levels of quotation that tidying keeps.
+// its style, the levels of quotation that tidying keeps, and the line above the quotation of a
+// received message opened for a reply.
 #pragma once
 
 #include <QDialog>
@@ -31,6 +32,7 @@ class ReplySettingsDialog : public QDialog {
     QPlainTextEdit* signature_;
     QComboBox* style_;
     QSpinBox* depth_;
+    QLineEdit* attribution_;
 };
 
 }  // namespace tabiro

@@ -74,7 +74,6 @@ std::string* TAffiliate::SettingWithoutControl(std::string_view key) {
     if (key == "UpdatePublicKey") return &updatePublicKey_;
     if (key == "ReflowWidth") return &reflowWidth_;
     if (key == "HistoryLimitMB") return &historyLimit_;
-    if (key == "ReplyAttribution") return &replyAttribution_;
     if (key == "SendCheckKinds") return &sendCheckKinds_;
     if (key == "SendCheckFixQuoted") return &sendCheckFixQuoted_;
     if (key == "ReflowHang") return &reflowHang_;

@@ -20,7 +20,7 @@ CommandOutcome ReplyStartCommand(const CommandInput& in) {
     CommandOutcome outcome;
     auto read = mail::ReadReceivedMessage(in.text);
     if (const auto* refused = std::get_if<mail::NotMail>(&read)) {
-        outcome.refusal = refused->reason;
+        outcome.refusal = refused->reason.In(in.options.japanese);
         return outcome;
     }
     const mail::ReceivedMessage& message = std::get<mail::ReceivedMessage>(read);
@@ -45,8 +45,8 @@ CommandOutcome ReplyStartCommand(const CommandInput& in) {
     }
     outcome.text = EndsLinesWithLfAlone(in.text) ? ReplaceAllText(encoded.bytes, "\r\n", "\n")
                                                  : std::move(encoded.bytes);
-    for (const std::string& note : mail::ReadingNotes(message)) {
-        outcome.notice += "tabiro-text: " + note + "\n";
+    for (const mail::Note& note : mail::ReadingNotes(message)) {
+        outcome.notice += "tabiro-text: " + note.In(in.options.japanese) + "\n";
     }
     return outcome;
 }

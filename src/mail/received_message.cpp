@@ -74,18 +74,22 @@ std::optional<std::vector<std::string>> HeaderFieldNames(std::string_view bytes)
 std::optional<NotMail> RefusalOf(std::string_view bytes) {
     const std::optional<std::vector<std::string>> names = HeaderFieldNames(bytes);
     if (!names) {
-        return NotMail{bytes.substr(0, std::min<std::size_t>(bytes.size(), 4096)).find('\0') !=
-                               std::string_view::npos
-                           ? "メールではありません（文字でないデータです）。"
-                           : "メールではありません（先頭にヘッダーがありません）。"};
+        if (bytes.substr(0, std::min<std::size_t>(bytes.size(), 4096)).find('\0') !=
+            std::string_view::npos) {
+            return NotMail{
+                {"not mail (binary data)", "メールではありません（文字でないデータです）。"}};
+        }
+        return NotMail{{"not mail (no header at the start)",
+                        "メールではありません（先頭にヘッダーがありません）。"}};
     }
     constexpr std::array<std::string_view, 6> kMailFields{"from", "to",         "subject",
                                                           "date", "message-id", "sender"};
     for (const std::string& name : *names) {
         if (std::ranges::find(kMailFields, name) != kMailFields.end()) return std::nullopt;
     }
-    return NotMail{
-        "メールではありません（From、To、Subject、Date、Message-ID のどのヘッダーもありません）。"};
+    return NotMail{{"not mail (none of the headers From, To, Subject, Date, Message-ID)",
+                    "メールではありません（From、To、Subject、Date、Message-ID "
+                    "のどのヘッダーもありません）。"}};
 }
 
 // --- Charsets -------------------------------------------------------------------------------
@@ -414,10 +418,16 @@ CharsetText DecodeCharset(std::string_view bytes, std::string_view label) {
     const files::FileEncoding guessed = files::DetectEncoding(bytes);
     const std::optional<std::u16string> read = files::DecodeAs(bytes, guessed);
     CharsetText out{read ? utf8::FromUtf16(*read) : std::string(), std::nullopt};
-    out.note = label.empty() ? "文字コードの指定がないため、" + std::string(ShownName(guessed)) +
-                                   " として読みました。"
-                             : "文字コードは「" + std::string(label) + "」と書かれていましたが、" +
-                                   std::string(ShownName(guessed)) + " として読みました。";
+    const std::string shown(ShownName(guessed));
+    if (label.empty()) {
+        out.note = Note{"no charset was given: read as " + shown,
+                        "文字コードの指定がないため、" + shown + " として読みました。"};
+    } else {
+        out.note =
+            Note{"the charset was said to be \"" + std::string(label) + "\": read as " + shown,
+                 "文字コードは「" + std::string(label) + "」と書かれていましたが、" + shown +
+                     " として読みました。"};
+    }
     return out;
 }
 
@@ -441,7 +451,7 @@ std::variant<ReceivedMessage, NotMail> ReadReceivedMessage(std::string_view byte
     const Owned<GMimeMessage> parsed(g_mime_parser_construct_message(parser.get(), options));
     if (!parsed) {
         g_mime_parser_options_free(options);
-        return NotMail{"メールとして読めませんでした。"};
+        return NotMail{{"cannot be read as mail", "メールとして読めませんでした。"}};
     }
     ReceivedMessage out;
     TakeSender(parsed.get(), options, out);
@@ -454,8 +464,11 @@ std::variant<ReceivedMessage, NotMail> ReadReceivedMessage(std::string_view byte
         walk.Finish();
     }
     if (out.bodyFromHtml)
-        out.notes.insert(out.notes.begin(), "HTML の本文から文字を取り出しました。");
-    if (truncated) out.notes.push_back("メールが途中で切れています。");
+        out.notes.insert(out.notes.begin(), Note{"the text was taken out of the HTML body",
+                                                 "HTML の本文から文字を取り出しました。"});
+    if (truncated) {
+        out.notes.push_back(Note{"the message is cut short", "メールが途中で切れています。"});
+    }
     // What GMime leaves of header bytes that no fallback charset reads stays as it came.
     for (std::string* text : {&out.fromName, &out.fromAddress, &out.subject, &out.body}) {
         *text = utf8::Repaired(*text);

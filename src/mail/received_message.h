@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "mail/mail_note.h"
+
 namespace tabiro::mail {
 
 // The instant a message was sent, and the offset from UTC it was written in.
@@ -30,12 +32,12 @@ struct ReceivedMessage {
     bool bodyFromHtml = false;             // the message had no text/plain part: its HTML's text
     std::vector<std::string> attachments;  // their file names (or types): none of them opened
     // What the reader should know: a charset label that was wrong, a message cut short.
-    std::vector<std::string> notes;
+    std::vector<Note> notes;
 };
 
-// Why bytes are not read as a message; the message for the user (UTF-8).
+// Why bytes are not read as a message.
 struct NotMail {
-    std::string reason;
+    Note reason;
 };
 
 // A message whose text starts with header fields ("Name: value", an mbox "From " line before
@@ -47,7 +49,7 @@ std::variant<ReceivedMessage, NotMail> ReadReceivedMessage(std::string_view byte
 // encoding they read as (UTF-8, ISO-2022-JP, EUC-JP, Shift_JIS), with a note saying so.
 struct CharsetText {
     std::string utf8;
-    std::optional<std::string> note;
+    std::optional<Note> note;
 };
 CharsetText DecodeCharset(std::string_view bytes, std::string_view label);
 

@@ -96,12 +96,13 @@ std::string ReplyStart(const ReceivedMessage& message, std::string_view pattern,
     return out;
 }
 
-std::vector<std::string> ReadingNotes(const ReceivedMessage& message) {
-    std::vector<std::string> notes = message.notes;
+std::vector<Note> ReadingNotes(const ReceivedMessage& message) {
+    std::vector<Note> notes = message.notes;
     if (!message.attachments.empty()) {
-        std::string line = "添付ファイル（開いていません）: ";
+        Note line{"attachments (not opened): ", "添付ファイル（開いていません）: "};
         for (std::size_t i = 0; i < message.attachments.size(); ++i) {
-            line += (i > 0 ? "、" : "") + message.attachments[i];
+            line.english += (i > 0 ? ", " : "") + message.attachments[i];
+            line.japanese += (i > 0 ? "、" : "") + message.attachments[i];
         }
         notes.push_back(std::move(line));
     }

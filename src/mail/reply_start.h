@@ -30,7 +30,7 @@ std::string ReplyStart(const ReceivedMessage& message, std::string_view pattern,
 
 // What the user should be told beside the reply's start, one sentence each: the message's notes,
 // then its attachments by name ("添付ファイル（開いていません）: a.pdf、b.png").
-std::vector<std::string> ReadingNotes(const ReceivedMessage& message);
+std::vector<Note> ReadingNotes(const ReceivedMessage& message);
 
 // The local time zone's offset from UTC at an instant, in minutes (TZ and the system's zone).
 int LocalOffsetMinutes(std::int64_t unixSeconds);

@@ -15,6 +15,9 @@ struct ReplySettings {
     std::string signature;   // "ReplySignature": line breaks written as \n, backslashes as \\ .
     std::string style;       // "ReplyStyle": "1" formal (with the seasonal greeting), else plain
     std::string quoteDepth;  // "QuoteDepth": the levels "引用を整理" keeps
+    // "ReplyAttribution": the line above the quotation of a received message opened for a reply
+    // (the fields of mail/reply_start.h)
+    std::string attribution;
 };
 
 // A text of several lines (CR LF) as one line of the settings file, and back.

@@ -2,11 +2,15 @@
 // one step of the history, no file's text; its body handed to the check before sending.
 #include <QAction>
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <cstdlib>
 #include <ctime>
 
 #include "../mail/mail_shapes.h"
+#include "app/reply_settings_dialog.h"
 #include "app/send_check_panel.h"
 #include "window_fixture.h"
 
@@ -82,6 +86,38 @@ TEST_F(MailOpenWindowTest, AnOpenedMessageIsTheStartOfAReplyThatBelongsToNoFile)
 }
 
 // Only the name tells: a draft a mail client hands over has headers too.
+// The line above the quotation is the user's: set in "返信の設定…", kept for the next run, the
+// default again when emptied.
+TEST_F(MailOpenWindowTest, TheAttributionIsTheOneSetInTheReplySettings) {
+    const auto setAttribution = [this](const QString& pattern) {
+        QTimer::singleShot(0, [pattern] {
+            auto* dialog = qobject_cast<ReplySettingsDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("txtReplyAttribution"));
+            ASSERT_NE(field, nullptr);
+            field->setText(pattern);
+            dialog->accept();
+        });
+        window_->menuBar()->findChild<QAction*>(QStringLiteral("mnuReplySettings"))->trigger();
+    };
+    const QString message = Write("reply.eml", YamadaMessage());
+    TAffiliate& window = Open();
+    setAttribution(QStringLiteral("%n さん (%Y-%m-%d %H:%M, %s):"));
+    ASSERT_TRUE(window.OpenFile(message));
+    EXPECT_TRUE(Shown().startsWith(
+        QStringLiteral("山田 太郎 さん (2026-12-15 14:03, お見積もりの件):\n\n> 佐藤様\n")))
+        << Shown().toStdString();
+    ASSERT_TRUE(window.close());
+
+    TAffiliate& again = Open();
+    ASSERT_TRUE(again.OpenFile(message));
+    EXPECT_TRUE(
+        Shown().startsWith(QStringLiteral("山田 太郎 さん (2026-12-15 14:03, お見積もりの件):")));
+    setAttribution(QString());
+    ASSERT_TRUE(again.OpenFile(message));
+    EXPECT_EQ(Shown(), QString::fromUtf8(kYamadaReply));
+}
+
 TEST_F(MailOpenWindowTest, AFileNotNamedEmlOpensAsTheTextItIs) {
     TAffiliate& window = Open();
     const std::string draft = "From: taro@example.jp\nSubject: Re: 件名\n\n本文\n";

@@ -111,17 +111,28 @@ TEST_F(ReplyStartFilter, TellsWhatItNoticedAndRefusesWhatIsNotMail) {
         "Content-Type: text/plain; charset=ISO-2022-JP\n\n本文です\n--xx\n"
         "Content-Type: application/pdf\nContent-Disposition: attachment; filename=a.pdf\n\n"
         "%PDF\n--xx--\n";
-    const FilterResult noticed = RunFilter({"reply-start", "--utf8", "--pattern", "%e:"}, mixed);
+    // In the locale's language, as every message of the filter.
+    const FilterLocale japanese{files::FileEncoding::Utf8, true};
+    const FilterResult noticed =
+        RunFilter({"reply-start", "--utf8", "--pattern", "%e:"}, mixed, japanese);
     EXPECT_EQ(noticed.exitCode, 0);
     EXPECT_EQ(noticed.out, "a@example.jp:\n\n> 本文です\n");
     EXPECT_EQ(noticed.err,
               "tabiro-text: 文字コードは「ISO-2022-JP」と書かれていましたが、UTF-8 "
               "として読みました。\ntabiro-text: 添付ファイル（開いていません）: a.pdf\n");
+    const FilterResult inEnglish = RunFilter({"reply-start", "--utf8", "--pattern", "%e:"}, mixed);
+    EXPECT_EQ(inEnglish.out, noticed.out);
+    EXPECT_EQ(inEnglish.err,
+              "tabiro-text: the charset was said to be \"ISO-2022-JP\": read as UTF-8\n"
+              "tabiro-text: attachments (not opened): a.pdf\n");
 
-    const FilterResult refused = RunFilter({"reply-start", "--utf8"}, "ただの文章です。\n");
+    const FilterResult refused =
+        RunFilter({"reply-start", "--utf8"}, "ただの文章です。\n", japanese);
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.out, "");
     EXPECT_NE(refused.err.find("メールではありません"), std::string::npos) << refused.err;
+    EXPECT_NE(RunFilter({"reply-start", "--utf8"}, "ただの文章です。\n").err.find("not mail"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ TEST(ReadReceivedMessage, ReadsTheShapesOfJapaneseMail) {
         SCOPED_TRACE(c.name);
         const auto read = ReadReceivedMessage(c.bytes);
         ASSERT_TRUE(std::holds_alternative<ReceivedMessage>(read))
-            << std::get<NotMail>(read).reason;
+            << std::get<NotMail>(read).reason.japanese;
         const ReceivedMessage& message = std::get<ReceivedMessage>(read);
         EXPECT_EQ(message.fromName, c.fromName);
         EXPECT_EQ(message.fromAddress, c.fromAddress);
@@ -185,13 +185,13 @@ TEST(ReadReceivedMessage, ReadsTheShapesOfJapaneseMail) {
         EXPECT_EQ(message.date->offsetMinutes, 540);
         for (const std::string& note : c.notes) {
             bool found = false;
-            for (const std::string& given : message.notes) {
-                found |= given.find(note) != std::string::npos;
+            for (const Note& given : message.notes) {
+                found |= given.japanese.find(note) != std::string::npos;
             }
             EXPECT_TRUE(found) << note;
         }
         if (c.notes.empty()) {
-            EXPECT_TRUE(message.notes.empty()) << message.notes.front();
+            EXPECT_TRUE(message.notes.empty()) << message.notes.front().japanese;
         }
     }
 }
@@ -213,8 +213,9 @@ TEST(ReadReceivedMessage, RefusesWhatIsNotMail) {
         SCOPED_TRACE(c.name);
         const auto read = ReadReceivedMessage(c.bytes);
         ASSERT_TRUE(std::holds_alternative<NotMail>(read));
-        EXPECT_NE(std::get<NotMail>(read).reason.find(c.reason), std::string::npos)
-            << std::get<NotMail>(read).reason;
+        const Note& reason = std::get<NotMail>(read).reason;
+        EXPECT_NE(reason.japanese.find(c.reason), std::string::npos) << reason.japanese;
+        EXPECT_TRUE(reason.english.starts_with("not mail (")) << reason.english;
     }
 }
 
@@ -268,10 +269,10 @@ TEST(DecodeCharset, TrustsALabelTheBytesFitAndNamesTheOneTheyRead) {
         const CharsetText read = DecodeCharset(c.bytes, c.label);
         EXPECT_EQ(read.utf8, c.text);
         if (c.note == nullptr) {
-            EXPECT_FALSE(read.note.has_value()) << *read.note;
+            EXPECT_FALSE(read.note.has_value()) << read.note->japanese;
         } else {
             ASSERT_TRUE(read.note.has_value());
-            EXPECT_NE(read.note->find(c.note), std::string::npos) << *read.note;
+            EXPECT_NE(read.note->japanese.find(c.note), std::string::npos) << read.note->japanese;
         }
     }
 }

@@ -72,11 +72,13 @@ TEST(ReplyStart, QuotesEveryLineUnderTheAttribution) {
 TEST(ReadingNotes, NamesTheAttachmentsAfterTheNotes) {
     ReceivedMessage message = Yamada();
     EXPECT_TRUE(ReadingNotes(message).empty());
-    message.notes = {"メールが途中で切れています。"};
+    const Note cut{"the message is cut short", "メールが途中で切れています。"};
+    message.notes = {cut};
     message.attachments = {"見積書.pdf", "a.png"};
     EXPECT_EQ(ReadingNotes(message),
-              (std::vector<std::string>{"メールが途中で切れています。",
-                                        "添付ファイル（開いていません）: 見積書.pdf、a.png"}));
+              (std::vector<Note>{cut,
+                                 {"attachments (not opened): 見積書.pdf, a.png",
+                                  "添付ファイル（開いていません）: 見積書.pdf、a.png"}}));
 }
 
 TEST(LocalOffsetMinutes, FollowsTheTimeZone) {

@@ -81,12 +81,12 @@ TEST(ReplySettings, ASignatureOfSeveralLinesIsOneLineOfTheFile) {
         EXPECT_EQ(JoinLinesForSettings(text), value) << text;
         EXPECT_EQ(SplitLinesFromSettings(value), text) << value;
     }
-    const ReplySettings settings{"Sato", "Test", "--\\nSato", "1", "x"};
+    const ReplySettings settings{"Sato", "Test", "--\\nSato", "1", "x", ""};
     const ReplyProfile profile = ProfileOf(settings);
     EXPECT_EQ(profile.signature, "--\r\nSato");
     EXPECT_TRUE(profile.formal);
     EXPECT_EQ(QuoteDepthOf(settings), 2);  // none in range: the default
-    EXPECT_EQ(QuoteDepthOf({"", "", "", "0", "3"}), 3);
+    EXPECT_EQ(QuoteDepthOf({"", "", "", "0", "3", ""}), 3);
 }
 
 // Whatever a field holds stays on its own line of the file: no character of it ends the line or
