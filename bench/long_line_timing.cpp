@@ -12,6 +12,7 @@
 #include <QTest>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "app/affiliate.h"
@@ -63,9 +64,13 @@ int main(int argc, char** argv) {
         std::printf("platform %s, tried: %s\n", qPrintable(QGuiApplication::platformName()),
                     tried.isEmpty() ? "nothing more" : qPrintable(tried));
 
+        // Base64 of varied bytes, so that no stretch of the line repeats another (a repeated
+        // stretch lets the component's caches find what a real text never gives them).
         std::string line;
-        while (line.size() < 2'500'000)
-            line += "QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9w";
+        std::mt19937 random(20261216);
+        static constexpr char kSymbols[] =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        while (line.size() < 2'500'000) line += kSymbols[random() % 64];
         tabiro::platform::SetClipboardText(QString::fromLatin1(line));
         QElapsedTimer timer;
         timer.start();
