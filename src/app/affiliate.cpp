@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -47,12 +48,19 @@ QFont WindowFont(int pointSize) {
 }
 
 // The text area's font: Japanese and of fixed width whatever the locale, so that its columns
-// line up (a full-width character two of them) as the reflow counts them.
+// line up (a full-width character two of them) as the reflow counts them. The component takes
+// a font's first family only, spelt in Latin-1: so the font names the first of these that is
+// installed, by its Latin name (ＭＳ ゴシック as MS Gothic), else the system's fixed-width one.
 QFont TextAreaFont(int pointSize) {
-    QFont font(QStringList{QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"),
-                           QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("VL Gothic"),
-                           QStringLiteral("TakaoGothic")},
-               pointSize);
+    QString family = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    for (const char* candidate :
+         {"MS Gothic", "IPAGothic", "Noto Sans Mono CJK JP", "VL Gothic", "TakaoGothic"}) {
+        if (QFontDatabase::hasFamily(QString::fromLatin1(candidate))) {
+            family = QString::fromLatin1(candidate);
+            break;
+        }
+    }
+    QFont font(family, pointSize);
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     return font;

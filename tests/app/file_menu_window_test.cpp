@@ -1,6 +1,7 @@
 // The menu ファイル: opening and saving files in every encoding, the caption and status bar,
 // the refused save, the question before closing, the recent files and the dropped file.
 #include <QAction>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -213,8 +214,7 @@ TEST_F(FileMenuWindowTest, TheTextAreaFontLinesUpColumns) {
         TAffiliate& window = Open();
         const QFont font = window.Memo()->font();
         const QString family = QFontInfo(font).family();
-        EXPECT_TRUE(family == QStringLiteral("IPAGothic") ||
-                    family == QStringLiteral("ＭＳ ゴシック"))
+        EXPECT_TRUE(family == QStringLiteral("IPAGothic") || family == QStringLiteral("MS Gothic"))
             << family.toStdString();
         // Within the pixel the glyphs are hinted to.
         const QFontMetricsF metrics(font);
@@ -222,6 +222,19 @@ TEST_F(FileMenuWindowTest, TheTextAreaFontLinesUpColumns) {
                     2 * metrics.horizontalAdvance(QStringLiteral("a")), 1.0);
         EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiii")),
                   metrics.horizontalAdvance(QStringLiteral("WWWW")));
+        // What the component itself draws with: it takes one family, by a Latin-1 name, so a
+        // list that starts with a name it cannot spell or a font not installed left it drawing
+        // with a proportional fallback.
+        QByteArray name(128, '\0');
+        window.Memo()->SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, 0UL, name.data());
+        EXPECT_TRUE(QFontDatabase::hasFamily(QString::fromLatin1(name.constData())))
+            << name.constData();
+        const auto width = [&](const char* text) {
+            return window.Memo()->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, 0UL, text);
+        };
+        EXPECT_NEAR(static_cast<double>(width("\xE3\x81\x82")),
+                    2.0 * static_cast<double>(width("a")), 1.0);  // あ
+        EXPECT_EQ(width("iiii"), width("WWWW"));
     }
     QLocale::setDefault(QLocale::c());
 }
