@@ -17,6 +17,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "app/measure_pieces.h"
 #include "app/text_area_utf8.h"
 #include "text/utf8.h"
 
@@ -87,6 +88,7 @@ MemoEdit::MemoEdit(QWidget* parent) : QsciScintilla(parent) {
     // The look of a plain text box: the palette's colours and selection, no caret line.
     setPaper(palette().color(QPalette::Base));
     setColor(palette().color(QPalette::Text));
+    connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, &MemoEdit::StylePieces);
     setSelectionBackgroundColor(palette().color(QPalette::Highlight));
     setSelectionForegroundColor(palette().color(QPalette::HighlightedText));
     setCaretLineVisible(false);
@@ -233,6 +235,7 @@ void MemoEdit::SetUtf8(const std::string& utf8) {
     // The component tells of every insertion and deletion with a copy of its text; a whole-text
     // write-back is one change, told once below.
     Send(SCI_SETMODEVENTMASK, 0);
+    UsePiecedDocument(HasPiecedLine(utf8));
     Send(SCI_SETUNDOCOLLECTION, 0);
     Send(SCI_CLEARALL);
     // Room for a command's growth (a quotation mark on every line) without moving the text.
@@ -302,6 +305,7 @@ void MemoEdit::clear() { SetUtf8({}); }
 void MemoEdit::setFont(const QFont& font) {
     QsciScintilla::setFont(font);
     QWidget::setFont(font);
+    MatchPieceStyles();
 }
 
 void MemoEdit::MoveCaretToEnd() { Send(SCI_DOCUMENTEND); }
@@ -340,10 +344,12 @@ void MemoEdit::MarkRecorded() {
     SetCompositionAside();  // its place in the undo record goes with the record
     Send(SCI_EMPTYUNDOBUFFER);
     Send(SCI_SETSAVEPOINT);
+    unrecordedElsewhere_ = false;
 }
 
 bool MemoEdit::HasUnrecordedChanges() const {
     // A reading shown marks the document changed; what counts is the text under it.
+    if (unrecordedElsewhere_) return true;
     if (composition_ && !compositionAside_) return modifiedUnderReading_;
     return Send(SCI_GETMODIFY) != 0;
 }
@@ -386,7 +392,14 @@ void MemoEdit::keyPressEvent(QKeyEvent* event) {
         }
         return;
     }
+    if (event->matches(QKeySequence::Paste))
+        PrepareForInserting(QGuiApplication::clipboard()->text());
     QsciScintilla::keyPressEvent(event);
+}
+
+void MemoEdit::paste() {
+    PrepareForInserting(QGuiApplication::clipboard()->text());
+    QsciScintilla::paste();
 }
 
 std::unique_ptr<QMenu> MemoEdit::ContextMenu(const QPoint& /*at*/) {
@@ -464,6 +477,7 @@ void MemoEdit::ReplaceWithClipboardText(const QString& text) {
 }
 
 void MemoEdit::AppendAsLastLine(const QString& text) {
+    PrepareForInserting(text);
     SetCompositionAside();
     const std::string_view current = Utf8();
     const bool endsInBreak = current.empty() || current.back() == '\n' || current.back() == '\r';

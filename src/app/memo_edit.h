@@ -128,6 +128,11 @@ class MemoEdit : public QsciScintilla, private QAccessible::ActivationObserver {
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+
+  public:
+    void paste() override;
+
+  protected:
     // File drops belong to the window; text drops stay here.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -165,6 +170,13 @@ class MemoEdit : public QsciScintilla, private QAccessible::ActivationObserver {
     std::pair<std::string_view, std::string_view> CommittedText() const;
     void TellInputMethodOfMove(int updated);
     void SteadyCaretOnLongLines();
+    // Lines of kPiecedLineBytes or more (measure_pieces.h): a document with style bytes while
+    // the text has one, the styles that cut its lines into pieces, the same look for them all.
+    void UsePiecedDocument(bool pieced);
+    void StylePieces(int position);
+    void MatchPieceStyles();
+    // Before text that brings such a line goes in: the text moves to a document with styles.
+    void PrepareForInserting(const QString& text);
 
     // The text as the component holds it: UTF-8, CR LF line breaks. Valid until the next change.
     std::string_view Utf8() const;
@@ -196,8 +208,12 @@ class MemoEdit : public QsciScintilla, private QAccessible::ActivationObserver {
     std::optional<Composition> composition_;
     bool compositionAside_ = false;
     bool modifiedUnderReading_ = false;
-    long blinkPeriod_ = 0;      // the component's own, in ms
-    bool steadyCaret_ = false;  // whether the text was changed when the reading came
+    long blinkPeriod_ = 0;  // the component's own, in ms
+    bool steadyCaret_ = false;
+    bool pieced_ = false;  // the document keeps style bytes (see UsePiecedDocument)
+    // Changes not yet recorded when the text moved to another document, whose own record of
+    // changes starts clean.
+    bool unrecordedElsewhere_ = false;  // whether the text was changed when the reading came
 };
 
 // Bridges between Qt strings and the codec.
