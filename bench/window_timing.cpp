@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     tabiro::platform::OverrideKeyStateForTesting(tabiro::platform::KeyState{});
 
     QElapsedTimer timer;
-    long baselineKb = 0;  // the program with its window up and the text not yet loaded
+    long baselineKb = 0;      // the program with its window up and the text not yet loaded
+    long peakWithTextKb = 0;  // the peak while the 10 MB text is the largest
     std::printf("text: %zu bytes\n", text.size());
     {
         tabiro::TAffiliate window(QString::fromStdString(program.string()));
@@ -99,6 +100,10 @@ int main(int argc, char** argv) {
         QTest::keyClick(window.Memo(), Qt::Key_Return);
         QApplication::processEvents();
         std::printf("Enter (writes a snapshot):          %8.1f ms\n", Ms(timer));
+        // The peak for the 10 MB text, before the long line below adds its own.
+        rusage textPeak{};
+        getrusage(RUSAGE_SELF, &textPeak);
+        peakWithTextKb = textPeak.ru_maxrss;
         // One line of 2.5 million characters, as Base64 writes it or a log may come.
         std::string line;
         while (line.size() < 2'500'000)
@@ -136,7 +141,7 @@ int main(int argc, char** argv) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     // The bench itself keeps the text once besides.
-    const long forTheText = usage.ru_maxrss - baselineKb - static_cast<long>(text.size() / 1024);
+    const long forTheText = peakWithTextKb - baselineKb - static_cast<long>(text.size() / 1024);
     std::printf("peak memory: %ld MB, of which for the text %ld MB (%.1f x the text)\n",
                 usage.ru_maxrss / 1024, forTheText / 1024,
                 static_cast<double>(forTheText) * 1024 / static_cast<double>(text.size()));
