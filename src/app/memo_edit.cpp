@@ -17,7 +17,6 @@
 #include <memory>
 #include <unordered_set>
 
-#include "app/measure_pieces.h"
 #include "app/text_area_utf8.h"
 #include "text/utf8.h"
 
@@ -232,10 +231,21 @@ void MemoEdit::SetUtf8(const std::string& utf8) {
     SetCompositionAside();
     const bool tellAssistants = assistantsListen;
     const QString before = tellAssistants ? text() : QString();
+    WriteDocument(utf8, HasPiecedLine(utf8));
+    Send(SCI_GOTOPOS, 0);
+    Send(SCI_SETXOFFSET, 0);
+    TextChanged();
+    if (tellAssistants) {
+        QAccessibleTextUpdateEvent event(this, 0, before, text());
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void MemoEdit::WriteDocument(std::string_view utf8, bool pieced) {
     // The component tells of every insertion and deletion with a copy of its text; a whole-text
-    // write-back is one change, told once below.
+    // write is one change, which the callers tell of.
     Send(SCI_SETMODEVENTMASK, 0);
-    UsePiecedDocument(HasPiecedLine(utf8));
+    UsePiecedDocument(pieced);
     Send(SCI_SETUNDOCOLLECTION, 0);
     Send(SCI_CLEARALL);
     // Room for a command's growth (a quotation mark on every line) without moving the text.
@@ -245,13 +255,6 @@ void MemoEdit::SetUtf8(const std::string& utf8) {
     Send(SCI_SETUNDOCOLLECTION, 1);
     Send(SCI_SETMODEVENTMASK, noticeMask_);
     Send(SCI_SETSAVEPOINT);
-    Send(SCI_GOTOPOS, 0);
-    Send(SCI_SETXOFFSET, 0);
-    TextChanged();
-    if (tellAssistants) {
-        QAccessibleTextUpdateEvent event(this, 0, before, text());
-        QAccessible::updateAccessibility(&event);
-    }
 }
 
 cp932::Encoded MemoEdit::Bytes() {

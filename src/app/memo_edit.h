@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/measure_pieces.h"
 #include "text/cp932.h"
 
 class QMenu;
@@ -111,7 +112,7 @@ class MemoEdit : public QsciScintilla, private QAccessible::ActivationObserver {
     // Whether a reading is being composed (it may be set aside for the moment).
     bool IsComposing() const { return composition_.has_value(); }
     // The caret does not blink on a line longer than this (bytes).
-    static constexpr long kSteadyCaretLine = 100'000;
+    static constexpr long kSteadyCaretLine = static_cast<long>(kPiecedLineBytes);
     // How much of the caret's line an input method sees on each side of the caret.
     static constexpr long long kSurroundingUnits = 2000;
 
@@ -184,6 +185,9 @@ class MemoEdit : public QsciScintilla, private QAccessible::ActivationObserver {
     std::string_view Range(std::size_t from, std::size_t to) const;
     // Replaces everything with UTF-8 text, outside the undo, without a notice per change.
     void SetUtf8(const std::string& utf8);
+    // The document part of that: the text written whole into a document of the kind asked for
+    // (see UsePiecedDocument), its undo record empty, marked unchanged.
+    void WriteDocument(std::string_view utf8, bool pieced);
     long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
     void TextChanged();
     void ClearMarks();

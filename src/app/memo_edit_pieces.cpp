@@ -2,7 +2,6 @@
 // pieces its measuring cache keeps (see measure_pieces.h), and the document that holds them.
 #include <QByteArray>
 
-#include "app/measure_pieces.h"
 #include "app/memo_edit.h"
 #include "app/text_area_utf8.h"
 
@@ -82,14 +81,7 @@ void MemoEdit::PrepareForInserting(const QString& text) {
     const long caret = Send(SCI_GETCURRENTPOS);
     const long firstLine = Send(SCI_GETFIRSTVISIBLELINE);
     const long xOffset = Send(SCI_GETXOFFSET);
-    Send(SCI_SETMODEVENTMASK, 0);
-    UsePiecedDocument(true);
-    Send(SCI_SETUNDOCOLLECTION, 0);
-    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(text8.size()), text8.data());
-    Send(SCI_SETUNDOCOLLECTION, 1);
-    Send(SCI_EMPTYUNDOBUFFER);
-    Send(SCI_SETSAVEPOINT);
-    Send(SCI_SETMODEVENTMASK, noticeMask_);
+    WriteDocument(text8, true);
     Send(SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
     Send(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(firstLine));
     Send(SCI_SETXOFFSET, static_cast<unsigned long>(xOffset));

@@ -3,26 +3,38 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "cli/commands.h"
 #include "cli/localized.h"
 #include "cli/options.h"
 
 namespace tabiro::cli {
+namespace {
 
+constexpr std::string_view kMailHelperName = "tabiro-text-mail";
+
+// Where the helper is looked for, given the folder of the running tabiro-text: beside it (a
+// build) and in ../libexec/tabiro (an installed program).
 std::vector<std::string> MailHelperPlaces(std::string_view programFolder) {
     const std::filesystem::path folder(programFolder);
     return {(folder / kMailHelperName).string(),
             (folder / ".." / "libexec" / "tabiro" / kMailHelperName).lexically_normal().string()};
 }
 
+// Whether the arguments run reply-start on a text (not its --help, not a wrong command line,
+// which tabiro-text tells of itself).
 bool RunsInMailHelper(const std::vector<std::string>& args) {
     std::string error;
     const std::optional<Invocation> invocation = ParseArguments(args, error);
     return invocation && invocation->command == "reply-start" && !invocation->help &&
            !invocation->version;
 }
+
+}  // namespace
 
 void HandReplyStartToMailHelper(int argc, char* argv[]) {
     if (!RunsInMailHelper(std::vector<std::string>(argv + 1, argv + argc))) return;

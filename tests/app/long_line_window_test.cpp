@@ -6,24 +6,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
-#include <random>
 #include <string>
 
 #include "app/measure_pieces.h"
 #include "app/memo_edit.h"
 #include "app/platform.h"
+#include "random_base64.h"
 
 namespace tabiro {
 namespace {
 
-std::string Base64Line(std::size_t length) {
-    static constexpr char kSymbols[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::mt19937 random(7);
-    std::string line;
-    while (line.size() < length) line += kSymbols[random() % 64];
-    return line;
-}
+std::string Base64Line(std::size_t length) { return RandomBase64(length, 7); }
 
 // The texts here are 100 KB: compared whole, they are not printed when they differ.
 class LongLineTest : public ::testing::Test {

@@ -3,20 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
+
+#include "random_base64.h"
 
 namespace tabiro {
 namespace {
-
-std::string RandomBase64(std::size_t length, unsigned seed) {
-    static constexpr char kSymbols[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::mt19937 random(seed);
-    std::string line;
-    while (line.size() < length) line += kSymbols[random() % 64];
-    return line;
-}
 
 bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
 

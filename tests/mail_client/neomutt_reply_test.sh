@@ -184,11 +184,16 @@ wait_until 20 "the reflow to mark the caption" caption_marked
 click_quote "$wid"
 mark "reflowed and quoted"
 
+# Closes the window from its menu (ファイル → 終了) and answers the question it asks with its
+# default button.
+close_and_answer() {  # what the question is, for the message when it does not come
+    act windowfocus --sync "$wid" key alt+f x
+    window_named '^The' "$1"
+    act windowfocus --sync "$window" key Return
+}
+
 # Closed from its menu; the question of saving answered with its default, 保存.
-act windowfocus --sync "$wid" key alt+f x
-window_named '^The' "the question of saving"
-question=$window
-act windowfocus --sync "$question" key Return
+close_and_answer "the question of saving"
 wait_until 30 "neomutt's compose screen" screen_shows 'y:Send'
 mark "the editor ended; neomutt composes"
 ! screen_shows 'Error running' || fail "neomutt says the editor failed"
@@ -204,10 +209,7 @@ mark "neomutt sent the reply"
 mux send-keys -t mail r
 window_named '^neomutt-' "the window of the second draft"
 wid=$window
-act windowfocus --sync "$wid" key alt+f x
-window_named '^The' "the question at the unchanged close"
-question=$window
-act windowfocus --sync "$question" key Return
+close_and_answer "the question at the unchanged close"
 wait_until 30 "neomutt to drop the untouched reply" screen_shows 'Aborted unmodified message'
 mark "an untouched reply dropped by neomutt"
 
