@@ -183,6 +183,8 @@ class TAffiliate : public QMainWindow {
     void ShowState(const Snapshot& state);
     // True, after a message listing them, when the bytes hold characters beyond the code page.
     bool RefusesForeignChars(std::string_view bytes);
+    // The text area's bytes as bytes of a Japanese encoding, for commands that read them so.
+    std::string AsJapaneseBytes(std::string_view bytes) const;
     // Makes the rewritten text, writes it back and records the change; resets the search.
     void RunWholeTextCommand(const std::function<std::string(std::string_view)>& rewrite);
     // The same, keeping the search position.

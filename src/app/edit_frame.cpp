@@ -30,6 +30,10 @@ bool TAffiliate::RefusesForeignChars(std::string_view bytes) {
     return true;
 }
 
+std::string TAffiliate::AsJapaneseBytes(std::string_view bytes) const {
+    return cp932::FoldVariants(bytes, ui_->MemoX->Foreign());
+}
+
 void TAffiliate::ShowState(const Snapshot& state) {
     ui_->MemoX->SetBytes(state.bytes, &state.foreign);
     MarkUnsaved();

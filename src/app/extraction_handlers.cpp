@@ -39,7 +39,9 @@ void TAffiliate::ConnectExtraction() {
     for (const auto& [button, rewrite] : byteEncodings) {
         connect(button, &QAbstractButton::clicked, this, [this, rewrite = rewrite] {
             const std::optional<std::string> text = ReadText();
-            if (text && !RefusesForeignChars(*text)) ApplyRewrite(*text, rewrite, true);
+            if (!text || RefusesForeignChars(AsJapaneseBytes(*text))) return;
+            ApplyRewrite(
+                *text, [&](std::string_view t) { return rewrite(AsJapaneseBytes(t)); }, true);
         });
     }
     connect(ui_->cmdZenHan, &QAbstractButton::clicked, this, &TAffiliate::cmdZenHanClick);
@@ -61,8 +63,8 @@ void TAffiliate::cmdZenHanClick() {
 
 void TAffiliate::UrlFieldCommand(std::string (*convert)(std::string_view)) {
     const auto field = FieldBytes(ui_->txtURLDECENC);
-    if (!field || RefusesForeignChars(*field)) return;
-    const QString result = FromSjis(convert(*field));
+    if (!field || RefusesForeignChars(AsJapaneseBytes(*field))) return;
+    const QString result = FromSjis(convert(AsJapaneseBytes(*field)));
     platform::SetClipboardText(result);
     ui_->txtURLDECENC->setText(result);
 }
@@ -70,12 +72,13 @@ void TAffiliate::UrlFieldCommand(std::string (*convert)(std::string_view)) {
 void TAffiliate::ConvertEucJp(JapaneseEncoding refusedGuess, const QString& refusal,
                               std::string (*convert)(std::string_view)) {
     const std::optional<std::string> text = ReadText();
-    if (!text || RefusesForeignChars(*text)) return;
+    if (!text || RefusesForeignChars(AsJapaneseBytes(*text))) return;
     if (GuessJapaneseEncoding(*text) == refusedGuess) {
         platform::ShowMessage(this, refusal);
         return;
     }
-    ApplyRewrite(*text, convert, true);
+    ApplyRewrite(
+        *text, [&](std::string_view t) { return convert(AsJapaneseBytes(t)); }, true);
 }
 
 void TAffiliate::cmdToEUCJPClick() {

@@ -26,6 +26,7 @@ void TAffiliate::SetUpSendCheck(QMenu* menu) {
         sendCheckKinds_ = CheckKindsList(sendCheck_->Kinds());
         sendCheckFixQuoted_ = sendCheck_->FixQuoted() ? "1" : "0";
     };
+    hooks.foreign = &ui_->MemoX->Foreign();
     sendCheck_ = new SendCheckPanel(std::move(hooks), this);
 
     auto* dock = new QDockWidget(QStringLiteral("送信前チェック"), this);

@@ -145,6 +145,7 @@ CheckOptions SendCheckPanel::Options() const {
     options.fixQuoted = FixQuoted();
     options.width = width_;
     if (received_) options.received = *received_;
+    options.foreign = hooks_.foreign;
     return options;
 }
 

@@ -37,6 +37,8 @@ class SendCheckPanel : public QWidget {
         std::function<QString(std::string_view bytes)> show;
         // The kinds or the quoted-lines box changed (for the settings).
         std::function<void()> choiceChanged;
+        // The table the text is read through (the text area's).
+        const cp932::ForeignChars* foreign = nullptr;
     };
 
     // At most this many rows are listed; the count says how many there are in all.

@@ -108,7 +108,7 @@ void TAffiliate::mnuNormalizeQuotesClick() { RunWholeTextCommand(NormalizeQuoteM
 void TAffiliate::mnuMailCheckClick() {
     const std::optional<std::string> text = ReadText();
     if (!text) return;
-    const std::vector<MailUnsafe> found = FindMailUnsafe(*text);
+    const std::vector<MailUnsafe> found = FindMailUnsafe(*text, &Memo()->Foreign());
     if (found.empty()) {
         platform::ShowMessage(this, QStringLiteral("機種依存文字はありません。"));
         return;
@@ -125,7 +125,7 @@ void TAffiliate::mnuMailSafeClick() {
     std::vector<MailUnsafe> kept;
     std::vector<std::string> keptCharacters;  // each character without a safe form, once
     RunWholeTextCommand([&](std::string_view text) {
-        MailSafeResult safe = MakeMailSafe(text);
+        MailSafeResult safe = MakeMailSafe(text, &Memo()->Foreign());
         kept = std::move(safe.kept);
         std::set<std::string> listed;
         for (const MailUnsafe& k : kept) {

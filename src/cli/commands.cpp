@@ -316,14 +316,14 @@ std::string MailUnsafeReport(const std::vector<MailUnsafe>& found) {
 }
 
 CommandOutcome MailCheck(const CommandInput& in) {
-    const std::vector<MailUnsafe> found = FindMailUnsafe(in.text);
+    const std::vector<MailUnsafe> found = FindMailUnsafe(in.text, in.foreign);
     CommandOutcome outcome = Done(MailUnsafeReport(found));
     outcome.exitStatus = found.empty() ? 0 : 1;
     return outcome;
 }
 
 CommandOutcome MailSafe(const CommandInput& in) {
-    MailSafeResult result = MakeMailSafe(in.text);
+    MailSafeResult result = MakeMailSafe(in.text, in.foreign);
     CommandOutcome outcome = Done(std::move(result.text));
     if (!result.kept.empty()) {
         outcome.notice = "tabiro-text: " + Say(say::kLeftWithoutSafeForm, in.options.japanese) +
@@ -335,6 +335,7 @@ CommandOutcome MailSafe(const CommandInput& in) {
 // The send check's options: --kinds, --width and --fix-quoted.
 std::variant<CheckOptions, CommandOutcome> SendCheckOptions(const CommandInput& in) {
     CheckOptions options;
+    options.foreign = in.foreign;
     if (const auto given = in.options.values.find("--kinds"); given != in.options.values.end()) {
         const std::optional<CheckKinds> kinds = ParseCheckKinds(given->second);
         if (!kinds) {

@@ -249,6 +249,8 @@ FilterResult RunPrepared(Prepared& p, std::string_view input) {
     }
 
     if (entry->needsRealBytes) {
+        // Bytes of a Japanese encoding: variants take the code page's form.
+        if (p.convertInput) text = converted = cp932::FoldVariants(converted, p.foreign);
         if (auto found = p.foreign.FindIn(text); !found.empty()) {
             return RefuseForeign(found, p.japanese);
         }

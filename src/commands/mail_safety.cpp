@@ -15,7 +15,9 @@ std::optional<MailUnsafeKind> KindOfCode(std::uint16_t code) {
     const unsigned lead = code >> 8;
     // Characters beyond the code page stand at codes of the empty rows, as once at
     // user-defined ones: counted with those.
-    if (cp932::IsEmptyRowCode(code)) return MailUnsafeKind::UserDefined;
+    if (cp932::IsEmptyRowCode(code) || cp932::IsUnassignedCode(code)) {
+        return MailUnsafeKind::UserDefined;
+    }
     if (cp932::CharacterOfCode(code) == std::nullopt) return MailUnsafeKind::NotACharacter;
     if (lead == 0x87) return MailUnsafeKind::NecSpecial;
     if (lead == 0xED || lead == 0xEE) return MailUnsafeKind::NecSelectedIbm;
@@ -28,7 +30,7 @@ bool IsHalfWidthKana(unsigned char b) { return b >= 0xA1 && b <= 0xDF; }
 
 // Walks the characters of a Shift_JIS text: `visit(offset, length, kind or nullopt)`.
 template <typename Visit>
-void WalkCharacters(std::string_view text, Visit&& visit) {
+void WalkCharacters(std::string_view text, const cp932::ForeignChars* foreign, Visit&& visit) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char b = p[i];
@@ -39,7 +41,12 @@ void WalkCharacters(std::string_view text, Visit&& visit) {
             visit(i, 1, std::optional(MailUnsafeKind::HalfWidthKana));
             ++i;
         } else if (IsCp932LeadByte(b) && i + 1 < text.size() && IsCp932TrailByte(p[i + 1])) {
-            const std::uint8_t kind = MailUnsafeCodeTable()[(b << 8) | p[i + 1]];
+            std::uint16_t code = static_cast<std::uint16_t>((b << 8) | p[i + 1]);
+            // A variant is sent as the code page's form of it.
+            if (const std::optional<std::uint16_t> folded = cp932::VariantCode(code, foreign)) {
+                code = *folded;
+            }
+            const std::uint8_t kind = code > 0xFF ? MailUnsafeCodeTable()[code] : 0;
             visit(i, 2,
                   kind == 0 ? std::optional<MailUnsafeKind>()
                             : std::optional(static_cast<MailUnsafeKind>(kind - 1)));
@@ -136,9 +143,9 @@ std::string_view MailUnsafeKindName(MailUnsafeKind kind) {
     return {};
 }
 
-std::vector<MailUnsafe> FindMailUnsafe(std::string_view text) {
+std::vector<MailUnsafe> FindMailUnsafe(std::string_view text, const cp932::ForeignChars* foreign) {
     std::vector<MailUnsafe> found;
-    WalkCharacters(text,
+    WalkCharacters(text, foreign,
                    [&](std::size_t at, std::size_t length, std::optional<MailUnsafeKind> kind) {
                        if (kind) found.push_back({at, length, *kind});
                    });
@@ -151,13 +158,13 @@ std::array<std::size_t, kMailUnsafeKinds> CountByKind(const std::vector<MailUnsa
     return counts;
 }
 
-MailSafeResult MakeMailSafe(std::string_view text) {
+MailSafeResult MakeMailSafe(std::string_view text, const cp932::ForeignChars* foreign) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfkc = icu::Normalizer2::getNFKCInstance(status);
     MailSafeResult result;
     std::string& out = result.text;
     out.reserve(text.size() + text.size() / 8);
-    const std::vector<MailUnsafe> found = FindMailUnsafe(text);
+    const std::vector<MailUnsafe> found = FindMailUnsafe(text, foreign);
     std::size_t copied = 0;
     for (std::size_t k = 0; k < found.size();) {
         // A run of half-width katakana goes together, so a voiced mark joins its letter.

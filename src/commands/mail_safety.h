@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/foreign_chars.h"
+
 namespace tabiro {
 
 enum class MailUnsafeKind {
@@ -36,8 +38,11 @@ struct MailUnsafe {
     MailUnsafeKind kind = MailUnsafeKind::NotACharacter;
 };
 
-// Every unsafe character of a Shift_JIS text, in order.
-std::vector<MailUnsafe> FindMailUnsafe(std::string_view text);
+// Every unsafe character of a Shift_JIS text, in order. With the table the text was encoded
+// through, a variant it gave a code (U+301C WAVE DASH) is judged as the code page's form it
+// is sent as.
+std::vector<MailUnsafe> FindMailUnsafe(std::string_view text,
+                                       const cp932::ForeignChars* foreign = nullptr);
 
 // The counts by kind, in the order of MailUnsafeKind.
 std::array<std::size_t, kMailUnsafeKinds> CountByKind(const std::vector<MailUnsafe>& found);
@@ -47,6 +52,6 @@ struct MailSafeResult {
     std::vector<MailUnsafe> kept;  // what had no safe form, with offsets into `text`
 };
 
-MailSafeResult MakeMailSafe(std::string_view text);
+MailSafeResult MakeMailSafe(std::string_view text, const cp932::ForeignChars* foreign = nullptr);
 
 }  // namespace tabiro

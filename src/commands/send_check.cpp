@@ -282,8 +282,14 @@ class Checker {
                 ++i;
                 continue;
             }
-            const unsigned code = static_cast<unsigned>(b) << 8 | p[i + 1];
-            if (const std::uint8_t kind = unsafeCodes[code]; unsafe && kind != 0) {
+            unsigned code = static_cast<unsigned>(b) << 8 | p[i + 1];
+            // A variant is judged as the form it is sent as (a yen sign as a backslash).
+            if (const std::optional<std::uint16_t> folded =
+                    cp932::VariantCode(static_cast<std::uint16_t>(code), options_.foreign)) {
+                code = *folded;
+            }
+            if (const std::uint8_t kind = code > 0xFF ? unsafeCodes[code] : 0;
+                unsafe && kind != 0) {
                 add(found_, CheckKind::MailUnsafe, i, 2,
                     kind != static_cast<unsigned>(MailUnsafeKind::NotACharacter) + 1);
             }
@@ -464,7 +470,7 @@ std::optional<TextEdit> FixOf(std::string_view text, const CheckFinding& finding
     std::string replacement;
     switch (finding.kind) {
         case CheckKind::MailUnsafe: {
-            MailSafeResult safe = MakeMailSafe(found);
+            MailSafeResult safe = MakeMailSafe(found, options.foreign);
             if (!safe.kept.empty()) return std::nullopt;
             replacement = std::move(safe.text);
             break;
@@ -539,7 +545,7 @@ std::string CheckMessage(std::string_view text, const CheckFinding& finding,
     std::string message;
     switch (finding.kind) {
         case CheckKind::MailUnsafe: {
-            const std::vector<MailUnsafe> kinds = FindMailUnsafe(found);
+            const std::vector<MailUnsafe> kinds = FindMailUnsafe(found, options.foreign);
             message = kinds.empty() ? std::string() : Sjis(MailUnsafeKindName(kinds.front().kind));
             message += quotedFound();
             break;

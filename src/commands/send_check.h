@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "commands/reflow.h"
+#include "text/foreign_chars.h"
 
 namespace tabiro {
 
@@ -67,6 +68,9 @@ struct CheckOptions {
     // The message the draft replies to, Shift_JIS with CR LF; without it quotations are not
     // compared.
     std::optional<std::string_view> received;
+    // The table the text was encoded through: a variant it gave a code is judged as the code
+    // page's form it is sent as.
+    const cp932::ForeignChars* foreign = nullptr;
 };
 
 // What a finding is about, within its kind; it words the message and chooses the fix.

@@ -223,9 +223,10 @@ EncodedText EncodeText(std::u16string_view text, const TextForm& form) {
             break;
     }
     // The Japanese encodings go through Shift_JIS; a character beyond it takes a user-defined
-    // code there, only to be found again and named.
+    // code there, only to be found again and named. Variants take the code page's form.
     cp932::ForeignChars foreign;
-    cp932::Encoded sjis = cp932::Encode(text, cp932::LineBreaks::AsIs, &foreign);
+    cp932::Encoded sjis =
+        cp932::Encode(text, cp932::LineBreaks::AsIs, &foreign, cp932::Variants::Folded);
     if (sjis.error) {
         encoded.unfit.push_back({sjis.error->codePoint, sjis.error->line});
         return encoded;

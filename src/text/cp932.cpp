@@ -16,6 +16,7 @@ constexpr char16_t kControlPictures = 0x2400;
 constexpr char16_t kDeletePicture = 0x2421;
 constexpr char16_t kInvalidByteBase = 0xF700;
 constexpr char16_t kDuplicateBase = 0xF000;
+constexpr char16_t kUnassignedBase = 0xE800;  // past the user-defined area's U+E000-U+E757
 constexpr std::uint16_t kNone = 0xFFFF;
 
 struct IconvPair {
@@ -24,18 +25,28 @@ struct IconvPair {
 };
 #include "cp932_iconv_data.inc"
 
+// The private-use units the codec gives bytes and codes without a character of their own.
+constexpr bool IsStandInUnit(char16_t u) {
+    return (u >= kUnassignedBase && u < kDuplicateBase) ||
+           (u >= kDuplicateBase && u <= kInvalidByteBase + 0xFF);
+}
+
 struct Tables {
     std::array<char16_t, 256> single{};                              // 0: no character of its own
     std::vector<char16_t> pair = std::vector<char16_t>(0x10000, 0);  // by (lead << 8) | trail
     std::vector<std::uint16_t> code = std::vector<std::uint16_t>(0x10000, kNone);  // by unit
     std::vector<std::uint16_t> duplicates;  // code of stand-in kDuplicateBase + n
     std::vector<char16_t> duplicateChars;   // the character that code stands for
+    std::vector<std::uint16_t> unassigned;  // code of stand-in kUnassignedBase + n
+    std::vector<bool> isUnassigned = std::vector<bool>(0x10000, false);  // by code
+    std::vector<bool> variant = std::vector<bool>(0x10000, false);       // by unit
+    std::vector<char16_t> variants;  // those characters, in order
 
     Tables() {
         for (int b = 0x20; b < 0x100; ++b) single[b] = kIconvSingles[b];
         for (const IconvPair& e : kIconvEncoded) {
             // The stand-ins' ranges keep their own codes (set below).
-            if (e.character >= kDuplicateBase && e.character <= kInvalidByteBase + 0xFF) continue;
+            if (IsStandInUnit(e.character)) continue;
             code[e.character] = e.code;
         }
         for (const IconvPair& d : kIconvDecoded) {
@@ -46,6 +57,14 @@ struct Tables {
                 duplicates.push_back(d.code);
                 duplicateChars.push_back(d.character);
             }
+        }
+        // Characters the code page writes under the code of another one, which is what that
+        // code reads back as: U+301C WAVE DASH at 0x8160 (U+FF5E), U+00A5 YEN SIGN at 0x5C.
+        for (const IconvPair& e : kIconvEncoded) {
+            if (IsStandInUnit(e.character) || e.code < 0x20 || e.code == 0x7F) continue;
+            if (code[e.character] != e.code || ReadsBackAs(e.code) == e.character) continue;
+            variant[e.character] = true;
+            variants.push_back(e.character);
         }
         // The codes of the rows the code page leaves empty, which tables of characters beyond
         // it give out: one stand-in each too, so a text read without the table still holds
@@ -59,6 +78,17 @@ struct Tables {
                 duplicateChars.push_back(0);  // no character of its own
             }
         }
+        // Likewise the codes left unassigned in the rows every walk takes as double-byte.
+        for (unsigned lead = 0x81; lead <= 0xEF; ++lead) {
+            if (!IsSearchLeadByte(static_cast<unsigned char>(lead))) continue;
+            for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+                const auto c = static_cast<std::uint16_t>(lead << 8 | trail);
+                if (trail == 0x7F || IsEmptyRowCode(c) || pair[c] != 0) continue;
+                pair[c] = static_cast<char16_t>(kUnassignedBase + unassigned.size());
+                unassigned.push_back(c);
+                isUnassigned[c] = true;
+            }
+        }
         // Control bytes and the stand-ins encode to themselves.
         for (int b = 0; b < 0x20; ++b) code[kControlPictures + b] = static_cast<std::uint16_t>(b);
         code[kDeletePicture] = 0x7F;
@@ -66,6 +96,17 @@ struct Tables {
         for (int b = 0; b < 0x100; ++b) code[kInvalidByteBase + b] = static_cast<std::uint16_t>(b);
         for (std::size_t n = 0; n < duplicates.size(); ++n)
             code[kDuplicateBase + n] = duplicates[n];
+        for (std::size_t n = 0; n < unassigned.size(); ++n)
+            code[kUnassignedBase + n] = unassigned[n];
+    }
+
+    // The character a code decodes to (a duplicate's own character), 0 for none.
+    char16_t ReadsBackAs(std::uint16_t c) const {
+        if (c <= 0xFF) return single[c];
+        const char16_t u = pair[c];
+        if (u >= kDuplicateBase && u < kDuplicateBase + duplicates.size())
+            return duplicateChars[u - kDuplicateBase];
+        return u;
     }
 };
 
@@ -134,7 +175,7 @@ std::size_t EncodedLength(const Tables& t, char16_t u, LineBreaks breaks) {
     if (breaks == LineBreaks::TextArea && IsLineBreakUnit(u)) return 2;
     if (breaks == LineBreaks::AsIs && IsControl(u)) return 1;
     std::uint16_t c = t.code[u];
-    if (c == kNone) return 2;  // a user-defined code stands for it
+    if (c == kNone || t.variant[u]) return 2;  // a code of the table stands for it
     return c > 0xFF ? 2 : 1;
 }
 
@@ -167,8 +208,10 @@ namespace {
 // The code of one character (`pair`: beyond the BMP, so without a code of its own), taking a
 // user-defined code from `foreign` where the code page has none; kNone when none is left.
 std::uint16_t CodeOf(const Tables& t, char32_t cp, char16_t u, bool pair, LineBreaks breaks,
-                     ForeignChars* foreign) {
+                     ForeignChars* foreign, Variants variants) {
     std::uint16_t c = pair ? kNone : t.code[u];
+    // A variant keeps its own code point through a table, as a character beyond the code page.
+    if (foreign != nullptr && variants == Variants::Kept && !pair && t.variant[u]) c = kNone;
     if (breaks == LineBreaks::AsIs && IsControlPicture(u)) c = kNone;
     if (breaks == LineBreaks::OneLine && EndsALineSomewhere(cp)) {
         return foreign != nullptr ? foreign->CodeFor(cp).value_or(kNone) : kNone;
@@ -201,7 +244,8 @@ bool IsPrintableAscii(unsigned char b) { return b >= 0x20 && b < 0x7F; }
 
 }  // namespace
 
-Encoded Encode(std::u16string_view text, LineBreaks breaks, ForeignChars* foreign) {
+Encoded Encode(std::u16string_view text, LineBreaks breaks, ForeignChars* foreign,
+               Variants variants) {
     const Tables& t = GetTables();
     Encoded result;
     std::string& out = result.bytes;
@@ -229,7 +273,7 @@ Encoded Encode(std::u16string_view text, LineBreaks breaks, ForeignChars* foreig
                           text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
         if (pair)
             cp = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-        const std::uint16_t c = CodeOf(t, cp, u, pair, breaks, foreign);
+        const std::uint16_t c = CodeOf(t, cp, u, pair, breaks, foreign, variants);
         if (c == kNone) {
             result.error = Unencodable{cp, line, i - lineStart + 1};
             out.clear();
@@ -327,7 +371,7 @@ Encoded EncodeFromUtf8(std::string_view text, ForeignChars* foreign) {
             column = 0;
         } else {
             const std::uint16_t c = CodeOf(t, d.codePoint, static_cast<char16_t>(d.codePoint), pair,
-                                           LineBreaks::TextArea, foreign);
+                                           LineBreaks::TextArea, foreign, Variants::Kept);
             if (c == kNone) {
                 result.error = Unencodable{d.codePoint, line, column + 1};
                 return result;
@@ -371,7 +415,7 @@ std::size_t UnitOfByteOffset(std::string_view bytes, std::size_t offset,
 std::optional<char16_t> CharacterOfCode(std::uint16_t code) {
     const Tables& t = GetTables();
     const char16_t u = t.pair[code];
-    if (u == 0) return std::nullopt;
+    if (u == 0 || t.isUnassigned[code]) return std::nullopt;
     if (u >= kDuplicateBase && u < kDuplicateBase + t.duplicates.size()) {
         const char16_t c = t.duplicateChars[u - kDuplicateBase];
         if (c == 0) return std::nullopt;
@@ -384,6 +428,39 @@ std::optional<std::uint16_t> PreferredCodeOf(char16_t character) {
     const std::uint16_t c = GetTables().code[character];
     if (c == kNone || c < 0x100) return std::nullopt;
     return c;
+}
+
+bool IsUnassignedCode(std::uint16_t code) { return GetTables().isUnassigned[code]; }
+
+bool IsVariant(char32_t c) { return c < 0x10000 && GetTables().variant[c]; }
+
+const std::vector<char16_t>& VariantCharacters() { return GetTables().variants; }
+
+std::optional<std::uint16_t> VariantCode(std::uint16_t code, const ForeignChars* foreign) {
+    if (foreign == nullptr || !IsForeignCode(code)) return std::nullopt;
+    const std::optional<char32_t> c = foreign->CharAt(code);
+    if (!c || !IsVariant(*c)) return std::nullopt;
+    return GetTables().code[*c];
+}
+
+std::string FoldVariants(std::string_view bytes, const ForeignChars& foreign) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = Cp932CharLength(bytes, i);
+        if (length == 2) {
+            const auto code = static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[i]) << 8 |
+                                                         static_cast<unsigned char>(bytes[i + 1]));
+            if (const std::optional<std::uint16_t> folded = VariantCode(code, &foreign)) {
+                AppendCode(out, *folded);
+                i += 2;
+                continue;
+            }
+        }
+        out.append(bytes.substr(i, length));
+        i += length;
+    }
+    return out;
 }
 
 std::string DescribeForMessage(char32_t codePoint) {

@@ -9,6 +9,8 @@
 //   double-byte codes that duplicate another code -> U+F000 + n (private use), one per code
 //     (the NEC and IBM extension rows hold characters that also have a preferred code), and
 //     after them the codes of the empty rows (IsEmptyRowCode), one each
+//   codes left unassigned in the other rows whose lead byte every walk takes (IsUnassignedCode)
+//                                                 -> U+E800 + n (private use), one each
 #pragma once
 
 #include <cstddef>
@@ -31,6 +33,13 @@ enum class LineBreaks {
                // those bytes) takes a code from the table, as a character the code page cannot
                // hold does, so the bytes hold no line end
 };
+
+// What becomes of a character the code page holds only under the code of another (a variant:
+// U+301C WAVE DASH is written 0x8160, which reads back as U+FF5E; U+00A5 YEN SIGN 0x5C, a
+// backslash): through a table it keeps its own code point, taking a code of the table as a
+// character beyond the code page does; where bytes of a Japanese encoding are written it takes
+// the code page's code (Folded).
+enum class Variants { Kept, Folded };
 
 // With `foreign`, the codes it gave out stand for their characters again.
 std::u16string Decode(std::string_view bytes, LineBreaks breaks = LineBreaks::TextArea,
@@ -56,18 +65,20 @@ struct Encoded {
 // Usual Unicode variants take their code page 932 form (U+301C wave dash -> 0x81 0x60,
 // U+2212 minus -> 0x81 0x7C, ...); in the text area U+2028 and U+2029 are line breaks too.
 // With `foreign`, a character the code page cannot hold takes a user-defined code from it (as
-// does a user-defined character of the text whose code the table gave to another); the error
-// is then set only when every such code is taken.
+// does a user-defined character of the text whose code the table gave to another, and a
+// variant unless `variants` is Folded); the error is then set only when every such code is
+// taken. Without a table variants are always folded.
 Encoded Encode(std::u16string_view text, LineBreaks breaks = LineBreaks::TextArea,
-               ForeignChars* foreign = nullptr);
+               ForeignChars* foreign = nullptr, Variants variants = Variants::Kept);
 
 // The same two conversions for a text kept as UTF-8 with CR LF line breaks (the text area's):
-// the bytes decode to it and it encodes back to them.
+// the bytes decode to it and it encodes back to them (variants kept through the table).
 std::string DecodeToUtf8(std::string_view bytes, const ForeignChars* foreign = nullptr);
 Encoded EncodeFromUtf8(std::string_view text, ForeignChars* foreign = nullptr);
 
 // Byte offset in the encoded text of the UTF-16 position `unit` (text-area line breaks: CR LF
-// counts two). A character the code page cannot hold counts two bytes, as its user-defined code.
+// counts two), encoded with a table: a character the code page cannot hold, and a variant,
+// count two bytes, as the table's code.
 std::size_t ByteOffsetOfUnit(std::u16string_view text, std::size_t unit);
 
 // UTF-16 position in the decoded text of the byte offset `offset`; an offset inside a character
@@ -80,6 +91,19 @@ std::size_t UnitOfByteOffset(std::string_view bytes, std::size_t offset,
 std::optional<char16_t> CharacterOfCode(std::uint16_t code);
 // The double-byte code a character takes when encoded (the preferred one of duplicates).
 std::optional<std::uint16_t> PreferredCodeOf(char16_t character);
+
+// Whether the code page writes `c` under the code of another character; every such character,
+// from the code page's own table.
+bool IsVariant(char32_t c);
+const std::vector<char16_t>& VariantCharacters();
+
+// The code page's own code of the variant that `foreign` gave `code` to; nullopt for any other
+// code (a character beyond the code page, a code of the code page).
+std::optional<std::uint16_t> VariantCode(std::uint16_t code, const ForeignChars* foreign);
+
+// `bytes` (encoded through `foreign`) with every variant at the code page's own code, for
+// commands that read the text as bytes of a Japanese encoding.
+std::string FoldVariants(std::string_view bytes, const ForeignChars& foreign);
 
 // The character that cannot be encoded, written for a message: "「😀」(U+1F600)".
 std::string DescribeForMessage(char32_t codePoint);

@@ -24,13 +24,18 @@ const std::vector<std::uint16_t>& CodeOrder() {
         for (unsigned lead : {0x85u, 0x86u, 0xEBu, 0xECu, 0xEFu}) {
             for (unsigned trail = 0x40; trail <= 0xFC; ++trail) take(lead, trail);
         }
+        for (unsigned lead = 0x81; lead <= 0xEF; ++lead) {
+            if (!IsSearchLeadByte(static_cast<unsigned char>(lead))) continue;
+            for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+                if (IsUnassignedCode(static_cast<std::uint16_t>(lead << 8 | trail))) {
+                    take(lead, trail);
+                }
+            }
+        }
         for (unsigned trail : {0x80u, 0xA0u, 0xFAu, 0xFBu, 0xFCu}) {
             for (unsigned lead = 0xF0; lead <= 0xF9; ++lead) take(lead, trail);
         }
         for (unsigned trail = 0xF0; trail <= 0xF9; ++trail) {
-            for (unsigned lead = 0xF0; lead <= 0xF9; ++lead) take(lead, trail);
-        }
-        for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
             for (unsigned lead = 0xF0; lead <= 0xF9; ++lead) take(lead, trail);
         }
         return codes;

@@ -1,13 +1,16 @@
-// Characters that code page 932 cannot hold (emoji, Hangul, 𠮷, ...), each given a double-byte
-// code for as long as a byte view of a text lives, so that every command keeps working on
-// Shift_JIS bytes and such characters pass through it untouched.
+// Characters that code page 932 cannot hold (emoji, Hangul, 𠮷, ...), and those it holds only
+// under the code of another character, each given a double-byte code for as long as a byte
+// view of a text lives, so that every command keeps working on Shift_JIS bytes and such
+// characters pass through it untouched.
 //
-// The codes come first from the rows the code page leaves empty whose first byte every walk of
-// the commands takes as a lead byte (0x85, 0x86, 0xEB, 0xEC, 0xEF, with any second byte): there
-// a search, a line command, masking or extraction sees one double-byte character, never its
-// second byte alone nor a byte joined to the next. Only what does not fit there takes a
-// user-defined code (0xF040-0xF9FC), in an order that keeps those apart from what the searches
-// can match: first the fifty whose second byte is 0x80, 0xA0 or 0xFA-0xFC, then the rest.
+// Only codes that no walk of the commands can split are given: a search, a line command,
+// masking or extraction sees each as one double-byte character, never its second byte alone
+// nor a byte joined to the next. They come first from the rows the code page leaves empty
+// (0x85, 0x86, 0xEB, 0xEC, 0xEF, with any second byte), then from the codes it leaves
+// unassigned in the other rows those walks take as double-byte (0x81-0x9F, 0xE0-0xEF), and last
+// from the user-defined area (0xF040-0xF9FC), whose first byte the searches take as a character
+// of its own: there only the 150 codes whose second byte no search can match nor join to the
+// next byte (0x80, 0xA0, 0xF0-0xFC). A text needing more is refused by the table.
 #pragma once
 
 #include <cstddef>
@@ -85,9 +88,13 @@ constexpr bool IsEmptyRowCode(std::uint16_t code) {
            (code & 0xFF) != 0x7F && (code & 0xFF) <= 0xFC;
 }
 
-// Whether a table may give the code.
-constexpr bool IsForeignCode(std::uint16_t code) {
-    return IsEmptyRowCode(code) || IsUserDefinedCode(code);
+// Whether the code page leaves the code unassigned in a row whose first byte every walk takes
+// as a lead byte (0x81-0x9F, 0xE0-0xEF), the empty rows aside.
+bool IsUnassignedCode(std::uint16_t code);
+
+// Whether a table may give the code, or read it from a table stored earlier.
+inline bool IsForeignCode(std::uint16_t code) {
+    return IsEmptyRowCode(code) || IsUserDefinedCode(code) || IsUnassignedCode(code);
 }
 
 }  // namespace tabiro::cp932

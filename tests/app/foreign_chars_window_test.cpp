@@ -26,6 +26,35 @@ class ForeignCharsWindowTest : public WindowFixture {
     void SetField(const char* name, const QString& text) { Field(name)->setText(text); }
 };
 
+// 〜 ¥ − and the other characters the code page writes under another's code come back as
+// they were typed, through commands, a search and the history; only the commands that read the
+// text as Japanese bytes take the code page's form.
+TEST_F(ForeignCharsWindowTest, VariantsComeBackAsTheyCame) {
+    TAffiliate& window = Open();
+    const QString line = QStringLiteral("10時〜12時 — £5 ¥100 − ‖ ¬ ¢");
+    window.Memo()->SetPlainText(line + QStringLiteral("\n～です\n"));
+    window.Memo()->MoveCaretToEnd();
+
+    Click("cmd_ADD");
+    EXPECT_TRUE(Text().startsWith(QStringLiteral("> ") + line + QStringLiteral("\n> ～です")))
+        << Text().toStdString();
+    // A replacement row finds the character typed, not its look-alike.
+    SetField("txt_SOUSE1", QStringLiteral("〜"));
+    SetField("txt_CHANGE1", QStringLiteral("から"));
+    Click("cmd_Cgange1");
+    EXPECT_TRUE(Text().contains(QStringLiteral("10時から12時 — £5 ¥100")) &&
+                Text().contains(QStringLiteral("> ～です")))
+        << Text().toStdString();
+    Click("cmdUndo");
+    EXPECT_TRUE(Text().startsWith(QStringLiteral("> ") + line)) << Text().toStdString();
+
+    // Base64 is of the Shift_JIS bytes: 〜 is 0x81 0x60 there, as it always was.
+    window.Memo()->SetPlainText(QStringLiteral("〜¥"));
+    Click("cmdToBase64");
+    EXPECT_TRUE(platform::TakeShownMessagesForTesting().isEmpty());
+    EXPECT_EQ(Text(), QStringLiteral("gWBc"));
+}
+
 TEST_F(ForeignCharsWindowTest, EveryTextCommandKeepsThem) {
     TAffiliate& window = Open();
     const QString mail = QStringLiteral("山田様\n") + kSmile + QStringLiteral(" こんにちは ") +

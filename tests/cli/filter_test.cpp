@@ -26,7 +26,8 @@ TEST(Filter, QuotesAndUnquotesShiftJisText) {
 TEST(Filter, Utf8KeepsTheInputsLineEnds) {
     EXPECT_EQ(RunFilter({"quote", "--utf8"}, "本文\nです\n").out, "> 本文\n> です\n");
     EXPECT_EQ(RunFilter({"quote", "--utf8"}, "本文\r\n").out, "> 本文\r\n");
-    EXPECT_EQ(RunFilter({"quote", "--utf8"}, "～−").out, "> ～－\r\n");
+    // Each character as it came: ～ is the code page's own, − keeps its code point.
+    EXPECT_EQ(RunFilter({"quote", "--utf8"}, "～−").out, "> ～−\r\n");
 }
 
 // Control bytes are the same bytes in UTF-8 and in Shift_JIS; the stand-ins the text area shows

@@ -131,5 +131,27 @@ TEST(ForeignWalk, EveryCommandTakesForeignCharactersAsWholeCharacters) {
     }
 }
 
+// A mail of more distinct characters beyond the code page than the empty rows hold: still no
+// search finds a letter inside their codes; beyond every code the table may give, the filter
+// refuses instead of giving codes a search could split.
+TEST(ForeignWalk, ManyDistinctCharactersAreNeverSplit) {
+    constexpr FilterLocale kUtf8{files::FileEncoding::Utf8, false};
+    std::string mail = "A\n";
+    for (const std::string& syllable : Hangul(1300)) mail += syllable;
+    mail += "\nend\n";
+    const FilterResult count = RunFilter({"count", "A"}, mail, kUtf8);
+    EXPECT_EQ(count.exitCode, 0) << count.err;
+    EXPECT_EQ(count.out, "1\n");
+    const FilterResult kept = RunFilter({"delete-lines", "A"}, mail, kUtf8);
+    EXPECT_EQ(kept.exitCode, 0) << kept.err;
+    EXPECT_EQ(kept.out, mail.substr(2));
+
+    std::string more = "A\n";
+    for (const std::string& syllable : Hangul(3000)) more += syllable;
+    const FilterResult refused = RunFilter({"count", "A"}, more + "\n", kUtf8);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("U+"), std::string::npos) << refused.err;
+}
+
 }  // namespace
 }  // namespace tabiro::cli

@@ -94,6 +94,27 @@ TEST(TextFile, NamesEveryCharacterAnEncodingCannotHoldWithItsLine) {
     }
 }
 
+// Saved in a Japanese encoding, a character the code page writes under another's code takes
+// that code, as every Japanese mail and editor writes it, instead of being refused.
+TEST(TextFile, WritesTheJapaneseFormOfVariants) {
+    const std::u16string text = U16("10時〜12時 ¥100 −5\n");
+    const std::pair<FileEncoding, std::string> cases[] = {
+        {FileEncoding::ShiftJis,
+         "10\x8E\x9E\x81\x60"
+         "12\x8E\x9E \\100 \x81\x7C"
+         "5\r\n"},
+        {FileEncoding::EucJp,
+         "10\xBB\xFE\xA1\xC1"
+         "12\xBB\xFE \\100 \xA1\xDD"
+         "5\r\n"},
+    };
+    for (const auto& [encoding, bytes] : cases) {
+        const EncodedText encoded = EncodeText(text, {encoding, LineEnd::CrLf, false});
+        EXPECT_TRUE(encoded.unfit.empty()) << EncodingName(encoding);
+        EXPECT_EQ(encoded.bytes, bytes) << EncodingName(encoding);
+    }
+}
+
 TEST(TextFile, ReadsAsAGivenEncodingOrSaysItIsNot) {
     EXPECT_EQ(DecodeAs("\xA5\xE1", FileEncoding::EucJp), U16("メ"));
     EXPECT_FALSE(DecodeAs("\x8F\xB0\xA1", FileEncoding::EucJp));  // JIS X 0212

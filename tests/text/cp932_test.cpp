@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -127,6 +128,47 @@ TEST(Cp932Codec, TakesTheUsualVariantsAndRefusesTheRest) {
     EXPECT_EQ(DescribeForMessage(U'\U0001F600'), "「\xF0\x9F\x98\x80」(U+1F600)");
 }
 
+// A character the code page holds only under another's code (a variant) keeps its code point
+// through a table, and takes the code page's form where Japanese bytes are written.
+TEST(Cp932Codec, VariantsComeBackThroughATableAndFoldWhereBytesAreWritten) {
+    const std::vector<char16_t>& variants = VariantCharacters();
+    for (const char16_t expected :
+         {u'\u301C', u'\u2014', u'\u00A3', u'\u00A5', u'\u2212', u'\u2016', u'\u00AC', u'\u00A2'}) {
+        EXPECT_NE(std::find(variants.begin(), variants.end(), expected), variants.end())
+            << std::hex << static_cast<unsigned>(expected);
+    }
+    for (const char16_t v : variants) {
+        SCOPED_TRACE(static_cast<unsigned>(v));
+        const std::u16string text = u"a" + std::u16string(1, v) + u"\u3042\n";
+        const Encoded folded = Encode(text);  // no table: the code page's form
+        ASSERT_FALSE(folded.error);
+        EXPECT_NE(Decode(folded.bytes), text);
+
+        ForeignChars table;
+        const Encoded kept = Encode(text, LineBreaks::TextArea, &table);
+        ASSERT_FALSE(kept.error);
+        EXPECT_EQ(Decode(kept.bytes, LineBreaks::TextArea, &table), text);
+        EXPECT_EQ(DecodeToUtf8(kept.bytes, &table), utf8::FromUtf16(text.substr(0, 3)) + "\r\n");
+        EXPECT_EQ(EncodeFromUtf8(utf8::FromUtf16(text.substr(0, 3)) + "\r\n", &table).bytes,
+                  kept.bytes);
+        // The code the table gave is two bytes, even for one the code page writes in one.
+        EXPECT_EQ(ByteOffsetOfUnit(text, 2), 3u);
+        EXPECT_EQ(kept.bytes.size(), 7u);
+        EXPECT_EQ(FoldVariants(kept.bytes, table), folded.bytes);
+
+        ForeignChars writing;
+        EXPECT_EQ(Encode(text, LineBreaks::TextArea, &writing, Variants::Folded).bytes,
+                  folded.bytes);
+        EXPECT_TRUE(writing.empty());
+    }
+    // The code page's own forms stay its own codes, and are not variants.
+    ForeignChars table;
+    EXPECT_EQ(Encode(u"\uFF5E\\", LineBreaks::TextArea, &table).bytes, "\x81\x60\\");
+    EXPECT_TRUE(table.empty());
+    EXPECT_FALSE(IsVariant(U'\uFF5E'));
+    EXPECT_FALSE(IsVariant(U'\\'));
+}
+
 TEST(Cp932Codec, ConvertsSelectionOffsetsBothWays) {
     const std::string bytes =
         "\x82\xA0"
@@ -209,32 +251,46 @@ TEST(ForeignChars, TablesWrittenBeforeStillRead) {
 }
 
 // Every code a table gives stands, for every walk of the commands, as one double-byte
-// character the code page leaves empty; only when those are taken come the user-defined codes,
-// first the fifty a search cannot match inside.
+// character the code page has no character at: first the empty rows, then the codes left
+// unassigned in the rows the searches take as double-byte, last the user-defined codes whose
+// second byte no search can match or join to the next byte. No more are given, so a search in
+// a text of many such characters never finds a letter inside one.
 TEST(ForeignChars, CodesAreOnesEveryWalkTakesWhole) {
     ForeignChars table;
     std::vector<std::uint16_t> codes;
     for (char32_t c = 0x3400; const auto code = table.CodeFor(c); ++c) codes.push_back(*code);
-    ASSERT_EQ(codes.size(), 940u + 1880u);
+    std::size_t unassigned = 0;
+    for (unsigned code = 0x8140; code <= 0xEFFC; ++code) {
+        unassigned += IsUnassignedCode(static_cast<std::uint16_t>(code)) ? 1 : 0;
+    }
+    EXPECT_GT(unassigned, 500u);
+    ASSERT_EQ(codes.size(), 940u + unassigned + 150u);
+    std::string all = "A";
     for (std::size_t n = 0; n < codes.size(); ++n) {
         const std::uint16_t code = codes[n];
         const auto lead = static_cast<unsigned char>(code >> 8);
         const auto trail = static_cast<unsigned char>(code & 0xFF);
+        all += std::string{static_cast<char>(lead), static_cast<char>(trail)} + "A";
         EXPECT_TRUE(IsCp932TrailByte(trail)) << std::hex << code;
-        if (n < 940) {
-            EXPECT_TRUE(IsSearchLeadByte(lead) && IsCp932LeadByte(lead)) << std::hex << code;
+        if (n < 940 + unassigned) {
             EXPECT_FALSE(CharacterOfCode(code).has_value()) << std::hex << code;
-            EXPECT_TRUE(IsEmptyRowCode(code)) << std::hex << code;
+            EXPECT_TRUE(IsSearchLeadByte(lead) && IsCp932LeadByte(lead)) << std::hex << code;
+            EXPECT_EQ(IsEmptyRowCode(code), n < 940) << std::hex << code;
             // Read without the table, still one character (a stand-in), never two.
             const std::string bytes = {static_cast<char>(lead), static_cast<char>(trail)};
             EXPECT_EQ(Decode(bytes).size(), 1u) << std::hex << code;
+            EXPECT_EQ(Encode(Decode(bytes)).bytes, bytes) << std::hex << code;
         } else {
             EXPECT_TRUE(IsUserDefinedCode(code)) << std::hex << code;
-            if (n < 990) {
-                EXPECT_TRUE(trail == 0x80 || trail == 0xA0 || trail >= 0xFA) << std::hex << code;
-            }
+            EXPECT_TRUE(trail == 0x80 || trail == 0xA0 || trail >= 0xF0) << std::hex << code;
         }
     }
+    // Each search walk finds the letters between the codes, and only them.
+    std::size_t found = 0;
+    for (std::size_t at = SjisPos(all, "A"); at != 0; at = SjisPos(all, "A", ++found)) {
+        ASSERT_EQ(all[at - 1], 'A');
+    }
+    EXPECT_EQ(found, codes.size() + 1);
     EXPECT_EQ(codes[0], 0x8540);
     EXPECT_EQ(table.FindIn("a\r\n\x85\x40\x85\x41\x85\x40").size(), 2u);
     EXPECT_EQ(table.FindIn("a\r\n\x85\x40")[0].line, 2u);
