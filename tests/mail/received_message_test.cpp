@@ -135,7 +135,7 @@ std::vector<MessageCase> Cases() {
          "",
          "news@example.jp",
          "お知らせ",
-         "いつも&ありがとう ございます。\n\n一行目\n二行目\n\n項目A\n項目B\n",
+         "いつも&ありがとう ございます。\n\n一行目\n二行目\n\n・項目A\n・項目B\n",
          {},
          true,
          {"HTML"}},
@@ -290,6 +290,14 @@ TEST(TextOfHtml, KeepsWhatAReaderSees) {
         {"<!-- hidden --><style>x{}</style>見える", "見える\n"},
         {"<table><tr><td>1</td><td>2</td></tr><tr><td>3</td></tr></table>", "1 2\n3\n"},
         {"", ""},
+        {"<ul><li>納期：来月末</li><li>b<ul><li>c</li></ul></li></ul>",
+         "・納期：来月末\n・b\n・c\n"},
+        {"<ol><li>a</li><li>b</li></ol><ol start=\"3\"><li>c</li></ol>", "1. a\n2. b\n\n3. c\n"},
+        {"<a href=\"https://example.jp/x\">詳細はこちら</a>をご覧ください。",
+         "詳細はこちら <https://example.jp/x>をご覧ください。\n"},
+        {"<a href=\"https://example.jp/\"> https://example.jp/ </a>", "https://example.jp/\n"},
+        {"<a href=\"mailto:a@example.jp\">a@example.jp</a> <a href=\"#top\">上へ</a>",
+         "a@example.jp 上へ\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(TextOfHtml(c.html), c.text) << c.html;
 }
