@@ -129,12 +129,12 @@ Reading GuessedReading(std::string_view bytes) {
 }
 
 // EUC-JP bytes are Shift_JIS too, mostly half-width kana: such a reading that EUC-JP reads as
-// plausible Japanese without them was EUC-JP.
+// Japanese with kana (half-width kana alone read as a few kanji) was EUC-JP.
 bool IsEucJpRatherThanShiftJis(std::string_view bytes, std::u16string_view asShiftJis) {
     if (std::ranges::none_of(asShiftJis, IsHalfWidthKana)) return false;
     const std::optional<std::u16string> asEucJp = ReadJapanese(bytes, files::FileEncoding::EucJp);
     return asEucJp && std::ranges::none_of(*asEucJp, IsHalfWidthKana) &&
-           PlausiblyJapanese(*asEucJp);
+           std::ranges::any_of(*asEucJp, IsKana);
 }
 
 Note LabelNote(std::string_view label, std::string_view shown) {

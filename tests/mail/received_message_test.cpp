@@ -368,6 +368,7 @@ TEST(DecodeCharset, TrustsALabelTheBytesFitAndNamesTheOneTheyRead) {
         {EucJp("お世話になっております。"), "Shift_JIS", "お世話になっております。",
          "「Shift_JIS」と書かれていましたが、EUC-JP"},
         {Sjis("ｶﾀｶﾅ ﾃﾞｽ"), "Shift_JIS", "ｶﾀｶﾅ ﾃﾞｽ", nullptr},
+        {Sjis("ｶﾀｶﾅ"), "Shift_JIS", "ｶﾀｶﾅ", nullptr},  // EUC-JP's 鏡凝
         // Japanese only when the bytes read as it plausibly: else windows-1252.
         {"world\x92s caf\xE9", "", "world’s café", "windows-1252 として読みました"},
         {"world\x92s", "us-ascii", "world’s", "windows-1252 として読みました"},
