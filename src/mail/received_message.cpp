@@ -48,14 +48,33 @@ std::variant<MessageLayout, NotMail> LayoutOrRefusal(std::string_view bytes) {
 
 // --- The parts ------------------------------------------------------------------------------
 
-// A part's content with its transfer encoding undone.
+std::string BytesOf(GMimeStream* stream) {
+    GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(stream));
+    return std::string(reinterpret_cast<const char*>(bytes->data), bytes->len);
+}
+
+// Base64 comes in groups of four characters: a text with one left over was never Base64.
+bool CannotBeBase64(std::string_view text) {
+    const auto symbols = std::ranges::count_if(
+        text, [](char c) { return g_ascii_isalnum(c) || c == '+' || c == '/'; });
+    return symbols % 4 == 1;
+}
+
+// A part's content with its transfer encoding undone; a text labelled Base64 that cannot be is
+// taken as it came, as mail readers show it.
 std::string DecodedContent(GMimePart* part) {
     GMimeDataWrapper* content = g_mime_part_get_content(part);
     if (content == nullptr) return {};
     const Owned<GMimeStream> stream(g_mime_stream_mem_new());
     g_mime_data_wrapper_write_to_stream(content, stream.get());
-    GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(stream.get()));
-    return std::string(reinterpret_cast<const char*>(bytes->data), bytes->len);
+    if (g_mime_data_wrapper_get_encoding(content) == GMIME_CONTENT_ENCODING_BASE64) {
+        const Owned<GMimeStream> raw(g_mime_stream_mem_new());
+        GMimeStream* encoded = g_mime_data_wrapper_get_stream(content);
+        g_mime_stream_reset(encoded);
+        g_mime_stream_write_to_stream(encoded, raw.get());
+        if (std::string text = BytesOf(raw.get()); CannotBeBase64(text)) return text;
+    }
+    return BytesOf(stream.get());
 }
 
 std::string LfLines(std::string_view text) {

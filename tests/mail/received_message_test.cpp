@@ -227,6 +227,17 @@ std::vector<MessageCase> Cases() {
          {},
          false,
          {"UTF-8 として読みました"}},
+        {"labelled Base64 but a text that cannot be (a character left over): as it came",
+         "From: taro@example.jp\nSubject: b64\n" + kDate +
+             "Content-Type: text/plain; charset=UTF-8\nContent-Transfer-Encoding: base64\n\n"
+             "plain words of the text\nnot Base64 at all\n",
+         "",
+         "taro@example.jp",
+         "b64",
+         "plain words of the text\nnot Base64 at all\n",
+         {},
+         false,
+         {}},
         {"an mbox \"From \" line after another header line",
          "Return-Path: <taro@example.jp>\nFrom taro@example.jp Tue Dec 15 14:03:00 2026\n"
          "From: taro@example.jp\nSubject: mbox\n" +
