@@ -72,21 +72,23 @@ def tidy(text):
 
 
 def ours(tabiro_text, data):
-    """The body reply-start quotes (None when it refuses the message), and its notes."""
+    """The body reply-start quotes (None when it refuses the message), its notes, and the
+    subject its attribution gives."""
     run = subprocess.run(
-        [tabiro_text, "reply-start", "--utf8", "--pattern", "-"],
+        [tabiro_text, "reply-start", "--utf8", "--pattern", "%s"],
         input=data,
         capture_output=True,
         env=dict(os.environ, LC_ALL="C.UTF-8"),
     )
     notes = run.stderr.decode("utf-8", "replace").strip()
     if run.returncode != 0:
-        return None, notes
-    lines = run.stdout.decode("utf-8", "replace").replace("\r\n", "\n").split("\n")[2:]
+        return None, notes, None
+    lines = run.stdout.decode("utf-8", "replace").replace("\r\n", "\n").split("\n")
+    subject, lines = lines[0], lines[2:]
     body = []
     for line in lines:
         body.append(line[2:] if line.startswith("> ") else line[1:] if line.startswith(">") else line)
-    return "\n".join(body), notes
+    return "\n".join(body), notes, subject
 
 
 def pythons(data):
@@ -104,6 +106,14 @@ def pythons(data):
     if isinstance(text, bytes):
         text = text.decode("utf-8", "replace")
     return text, part.get_content_subtype(), names_mail(message)
+
+
+def pythons_subject(data):
+    try:
+        subject = email.message_from_bytes(data, policy=email.policy.default)["subject"]
+    except Exception:  # a header Python cannot parse: no subject to compare
+        return None
+    return None if subject is None else " ".join(str(subject).split())
 
 
 def names_mail(message):
@@ -142,13 +152,14 @@ def main():
             sys.exit(f"{path}: not there (Python's tests: sudo apt-get install libpython3.11-testsuite)")
     tabiro_text = find_tabiro_text(args.tabiro_text)
 
+    subjects = {"agree": 0, "differ": 0}
     counts = {"agree": 0, "kept": 0, "differ": 0, "html": 0, "refused": 0, "not mail": 0}
     unexplained = []
     for path in messages_in(paths):
         with open(path, "rb") as f:
             data = f.read()
         key = key_of(path)
-        body, notes = ours(tabiro_text, data)
+        body, notes, subject = ours(tabiro_text, data)
         text, subtype, is_mail = pythons(data)
         if body is None:
             verdict = "refused" if is_mail else "not mail"
@@ -162,6 +173,12 @@ def main():
         else:
             verdict = "kept" if key in KEPT else "differ"
             detail = KEPT.get(key) or first_difference(tidy(body), tidy(text))
+        theirs = pythons_subject(data) if subject is not None else None
+        if theirs is not None:
+            same = " ".join(subject.split()) == theirs
+            subjects["agree" if same else "differ"] += 1
+            if not same:
+                print(f"subject  {key}  ours {subject[:70]!r} / python {theirs[:70]!r}")
         if verdict in ("differ", "refused") and key not in KEPT:
             unexplained.append(f"{key}: {verdict}: {detail}")
         if verdict == "refused" and key in KEPT:
@@ -179,6 +196,7 @@ def main():
     if compared:
         print(f"agreement {100.0 * counts['agree'] / compared:.1f} %, "
               f"with the kept differences {100.0 * (counts['agree'] + counts['kept']) / compared:.1f} %")
+    print(f"subjects (told, not failed on): {subjects['agree']} agree, {subjects['differ']} differ")
     return 1 if unexplained else 0
 
 
