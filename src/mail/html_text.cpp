@@ -4,7 +4,9 @@
 #include <libxml/tree.h>
 
 #include <array>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace tabiro::mail {
 namespace {
@@ -26,6 +28,41 @@ bool IsOneOf(const xmlNode* node, auto const& names) {
     return false;
 }
 
+bool IsNamed(const xmlNode* node, std::string_view name) {
+    return node != nullptr && node->type == XML_ELEMENT_NODE &&
+           reinterpret_cast<const char*>(node->name) == name;
+}
+
+std::string Attribute(const xmlNode* node, const char* name) {
+    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+    if (value == nullptr) return {};
+    std::string out(reinterpret_cast<const char*>(value));
+    xmlFree(value);
+    return out;
+}
+
+// A list item's mark: its number in an ordered list (from the list's start), else "・".
+std::string ListMark(const xmlNode* item) {
+    if (!IsNamed(item->parent, "ol")) return "・";
+    long number = std::strtol(Attribute(item->parent, "start").c_str(), nullptr, 10);
+    if (number == 0) number = 1;
+    for (const xmlNode* before = item->prev; before != nullptr; before = before->prev) {
+        if (IsNamed(before, "li")) ++number;
+    }
+    return std::to_string(number) + ". ";
+}
+
+// A link's address is worth showing when the text does not already say it, and it leads
+// somewhere outside the page.
+bool ShowsAddress(std::string_view href, std::string_view text) {
+    if (href.empty() || href.starts_with('#') || href.starts_with("javascript:")) return false;
+    if (href.starts_with("mailto:")) href.remove_prefix(7);
+    const std::size_t first = text.find_first_not_of(' ');
+    text = first == std::string_view::npos ? std::string_view() : text.substr(first);
+    while (text.ends_with(' ')) text.remove_suffix(1);
+    return href != text;
+}
+
 class TextCollector {
   public:
     void Walk(const xmlNode* node, bool pre) {
@@ -40,10 +77,23 @@ class TextCollector {
                 LineBreak();
                 continue;
             }
-            const bool paragraph = IsOneOf(node, kParagraphs);
+            // A list inside a list item goes on the next line, without a blank one.
+            const bool paragraph = IsOneOf(node, kParagraphs) &&
+                                   !((name == "ul" || name == "ol") && IsNamed(node->parent, "li"));
             const bool line = paragraph || IsOneOf(node, kLines);
             if (line) EndLine(paragraph);
+            if (name == "li") {
+                Add(ListMark(node), true);
+                markEnd_ = out_.size();
+            }
+            const std::size_t textStart = out_.size();
             Walk(node->children, pre || name == "pre");
+            if (name == "a") {
+                const std::string href = Attribute(node, "href");
+                if (ShowsAddress(href, std::string_view(out_).substr(textStart))) {
+                    Add(" <" + href + ">", true);
+                }
+            }
             if (line) EndLine(paragraph);
             if (name == "td" || name == "th") space_ = true;  // cells apart
         }
@@ -75,7 +125,9 @@ class TextCollector {
                 space_ = true;
                 continue;
             }
-            if (space_ && !out_.empty() && !out_.ends_with('\n')) out_ += ' ';
+            if (space_ && !out_.empty() && !out_.ends_with('\n') && out_.size() != markEnd_) {
+                out_ += ' ';
+            }
             space_ = false;
             out_ += c;
         }
@@ -95,6 +147,7 @@ class TextCollector {
 
     std::string out_;
     bool space_ = false;
+    std::size_t markEnd_ = std::string::npos;  // just after a list item's mark
 };
 
 }  // namespace

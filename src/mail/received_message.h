@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "mail/charset_text.h"
 #include "mail/mail_note.h"
 
 namespace tabiro::mail {
@@ -44,13 +45,5 @@ struct NotMail {
 // them allowed) and names a sender, recipient, subject, date or message ID; bytes with NUL in
 // the header or no header at all are NotMail.
 std::variant<ReceivedMessage, NotMail> ReadReceivedMessage(std::string_view bytes);
-
-// The text of a charset's bytes as UTF-8: the label when the bytes are that charset, else the
-// encoding they read as (UTF-8, ISO-2022-JP, EUC-JP, Shift_JIS), with a note saying so.
-struct CharsetText {
-    std::string utf8;
-    std::optional<Note> note;
-};
-CharsetText DecodeCharset(std::string_view bytes, std::string_view label);
 
 }  // namespace tabiro::mail

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ namespace {
 using namespace shapes;
 
 const std::string kDate = "Date: Tue, 15 Dec 2026 14:03:00 +0900\n";
+
+// Old Mac mail: every line ended by CR alone.
+std::string WithCrAlone(std::string text) {
+    std::ranges::replace(text, '\n', '\r');
+    return text;
+}
 
 struct MessageCase {
     const char* name;
@@ -135,7 +142,7 @@ std::vector<MessageCase> Cases() {
          "",
          "news@example.jp",
          "お知らせ",
-         "いつも&ありがとう ございます。\n\n一行目\n二行目\n\n項目A\n項目B\n",
+         "いつも&ありがとう ございます。\n\n一行目\n二行目\n\n・項目A\n・項目B\n",
          {},
          true,
          {"HTML"}},
@@ -164,6 +171,84 @@ std::vector<MessageCase> Cases() {
          {},
          false,
          {"「ISO-2022-JP」", "UTF-8 として読みました"}},
+        {"lines ended by CR alone",
+         WithCrAlone("From: " + Word("ISO-2022-JP", Jis("山田")) +
+                     " <taro@example.jp>\nSubject: " + Word("ISO-2022-JP", Jis("見積もり")) + "\n" +
+                     kDate + "Content-Type: text/plain; charset=Shift_JIS\n\n" +
+                     Sjis("山田です。\n見積もりをお送りします。\n")),
+         "山田",
+         "taro@example.jp",
+         "見積もり",
+         "山田です。\n見積もりをお送りします。\n",
+         {},
+         false,
+         {}},
+        {"UTF-7",
+         "From: taro@example.jp\nSubject: =?UTF-7?Q?+ZeVnLIqe-?=\n" + kDate +
+             "Content-Type: text/plain; charset=UTF-7\n\n+ZeVnLIqe-\n",
+         "",
+         "taro@example.jp",
+         "日本語",
+         "日本語\n",
+         {},
+         false,
+         {}},
+        {"Content-Type \"text\" without a subtype is text/plain, its charset kept",
+         "From: taro@example.jp\nSubject: text\n" + kDate +
+             "Content-Type: text; charset=ISO-2022-JP\n\n" + Jis("本文です。\n"),
+         "",
+         "taro@example.jp",
+         "text",
+         "本文です。\n",
+         {},
+         false,
+         {}},
+        {"multipart/alternative of [related [plain, image], html]: the plain text",
+         "From: taro@example.jp\nSubject: alt\n" + kDate +
+             "Content-Type: multipart/alternative; boundary=\"A\"\n\n--A\n"
+             "Content-Type: multipart/related; boundary=\"R\"\n\n--R\n"
+             "Content-Type: text/plain; charset=UTF-8\n\nプレーンテキストです。\n--R\n"
+             "Content-Type: image/png\nContent-Transfer-Encoding: base64\n\niVBORw==\n--R--\n"
+             "--A\nContent-Type: text/html; charset=UTF-8\n\n<p>HTMLです。</p>\n--A--\n",
+         "",
+         "taro@example.jp",
+         "alt",
+         "プレーンテキストです。\n",
+         {"名前のない添付（image/png）"},
+         false,
+         {}},
+        {"a header not ended by a blank line: its first line that is no field starts the body",
+         "From: taro@example.jp\r\nSubject: no blank\r\n" + ToCrLf(kDate) +
+             "本文です。\r\n二行目: これも本文\r\n",
+         "",
+         "taro@example.jp",
+         "no blank",
+         "本文です。\n二行目: これも本文\n",
+         {},
+         false,
+         {"UTF-8 として読みました"}},
+        {"labelled Base64 but a text that cannot be (a character left over): as it came",
+         "From: taro@example.jp\nSubject: b64\n" + kDate +
+             "Content-Type: text/plain; charset=UTF-8\nContent-Transfer-Encoding: base64\n\n"
+             "plain words of the text\nnot Base64 at all\n",
+         "",
+         "taro@example.jp",
+         "b64",
+         "plain words of the text\nnot Base64 at all\n",
+         {},
+         false,
+         {}},
+        {"an mbox \"From \" line after another header line",
+         "Return-Path: <taro@example.jp>\nFrom taro@example.jp Tue Dec 15 14:03:00 2026\n"
+         "From: taro@example.jp\nSubject: mbox\n" +
+             kDate + "\nbody\n",
+         "",
+         "taro@example.jp",
+         "mbox",
+         "body\n",
+         {},
+         false,
+         {}},
     };
 }
 
@@ -171,8 +256,10 @@ TEST(ReadReceivedMessage, ReadsTheShapesOfJapaneseMail) {
     for (const MessageCase& c : Cases()) {
         SCOPED_TRACE(c.name);
         const auto read = ReadReceivedMessage(c.bytes);
-        ASSERT_TRUE(std::holds_alternative<ReceivedMessage>(read))
-            << std::get<NotMail>(read).reason.japanese;
+        if (!std::holds_alternative<ReceivedMessage>(read)) {
+            ADD_FAILURE() << std::get<NotMail>(read).reason.japanese;
+            continue;
+        }
         const ReceivedMessage& message = std::get<ReceivedMessage>(read);
         EXPECT_EQ(message.fromName, c.fromName);
         EXPECT_EQ(message.fromAddress, c.fromAddress);
@@ -180,9 +267,11 @@ TEST(ReadReceivedMessage, ReadsTheShapesOfJapaneseMail) {
         EXPECT_EQ(message.body, c.body);
         EXPECT_EQ(message.attachments, c.attachments);
         EXPECT_EQ(message.bodyFromHtml, c.fromHtml);
-        ASSERT_TRUE(message.date.has_value());
-        EXPECT_EQ(message.date->unixSeconds, 1797310980);  // 2026-12-15 05:03 UTC
-        EXPECT_EQ(message.date->offsetMinutes, 540);
+        EXPECT_TRUE(message.date.has_value());
+        if (message.date) {
+            EXPECT_EQ(message.date->unixSeconds, 1797310980);  // 2026-12-15 05:03 UTC
+            EXPECT_EQ(message.date->offsetMinutes, 540);
+        }
         for (const std::string& note : c.notes) {
             bool found = false;
             for (const Note& given : message.notes) {
@@ -216,6 +305,28 @@ TEST(ReadReceivedMessage, RefusesWhatIsNotMail) {
         const Note& reason = std::get<NotMail>(read).reason;
         EXPECT_NE(reason.japanese.find(c.reason), std::string::npos) << reason.japanese;
         EXPECT_TRUE(reason.english.starts_with("not mail (")) << reason.english;
+    }
+}
+
+// GMime parses no deeper than 1,024 levels: the reader must hear that the rest was not read.
+TEST(ReadReceivedMessage, SaysWhenPartsLieTooDeepToRead) {
+    for (const int levels : {1000, 1100}) {
+        SCOPED_TRACE(levels);
+        std::string bytes = "From: taro@example.jp\nSubject: deep\n";
+        for (int i = 0; i < levels; ++i) {
+            bytes += "Content-Type: multipart/mixed; boundary=b" + std::to_string(i) + "\n\n--b" +
+                     std::to_string(i) + "\n";
+        }
+        bytes += "Content-Type: text/plain\n\ndeep\n";
+        for (int i = levels - 1; i >= 0; --i) bytes += "--b" + std::to_string(i) + "--\n";
+        const auto read = ReadReceivedMessage(bytes);
+        ASSERT_TRUE(std::holds_alternative<ReceivedMessage>(read));
+        const ReceivedMessage& message = std::get<ReceivedMessage>(read);
+        const bool said = std::ranges::any_of(message.notes, [](const Note& note) {
+            return note.japanese.find("1,024 段より深く") != std::string::npos;
+        });
+        EXPECT_EQ(said, levels > 1024);
+        EXPECT_EQ(message.body, levels > 1024 ? "" : "deep\n");
     }
 }
 
@@ -263,6 +374,21 @@ TEST(DecodeCharset, TrustsALabelTheBytesFitAndNamesTheOneTheyRead) {
         {Sjis("日本語"), "utf-8", "日本語", "Shift_JIS として読みました"},
         {EucJp("日本語です"), "", "日本語です", "文字コードの指定がない"},
         {Jis("日本語"), "us-ascii", "日本語", "ISO-2022-JP として読みました"},
+        {"+ZeVnLIqe-", "utf-7", "日本語", nullptr},
+        // EUC-JP bytes are Shift_JIS half-width kana; half-width kana that are no EUC-JP stay.
+        {EucJp("お世話になっております。"), "Shift_JIS", "お世話になっております。",
+         "「Shift_JIS」と書かれていましたが、EUC-JP"},
+        {Sjis("ｶﾀｶﾅ ﾃﾞｽ"), "Shift_JIS", "ｶﾀｶﾅ ﾃﾞｽ", nullptr},
+        {Sjis("ｶﾀｶﾅ"), "Shift_JIS", "ｶﾀｶﾅ", nullptr},  // EUC-JP's 鏡凝
+        // Japanese only when the bytes read as it plausibly: else windows-1252.
+        {"world\x92s caf\xE9", "", "world’s café", "windows-1252 として読みました"},
+        {"world\x92s", "us-ascii", "world’s", "windows-1252 として読みました"},
+        {"\xC4\xE3\xBA\xC3\xA3\xAC\xCA\xC0\xBD\xE7\xA1\xA3\xCE\xD2\xC3\xC7\xC3\xF7\xCC\xEC"
+         "\xBF\xAA\xBB\xE1\xCC\xD6\xC2\xDB\xD5\xE2\xB8\xF6\xCE\xCA\xCC\xE2\xA1\xA3",
+         "", "ÄãºÃ£¬ÊÀ½ç¡£ÎÒÃÇÃ÷Ìì¿ª»áÌÖÂÛÕâ¸öÎÊÌâ¡£", "windows-1252 として読みました"},
+        {Sjis("山田"), "", "山田", "Shift_JIS として読みました"},
+        {Sjis("お世話になっております。"), "x-unknown", "お世話になっております。",
+         "Shift_JIS として読みました"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -271,8 +397,8 @@ TEST(DecodeCharset, TrustsALabelTheBytesFitAndNamesTheOneTheyRead) {
         if (c.note == nullptr) {
             EXPECT_FALSE(read.note.has_value()) << read.note->japanese;
         } else {
-            ASSERT_TRUE(read.note.has_value());
-            EXPECT_NE(read.note->japanese.find(c.note), std::string::npos) << read.note->japanese;
+            EXPECT_NE(read.note.value_or(Note{}).japanese.find(c.note), std::string::npos)
+                << read.note.value_or(Note{}).japanese;
         }
     }
 }
@@ -290,6 +416,14 @@ TEST(TextOfHtml, KeepsWhatAReaderSees) {
         {"<!-- hidden --><style>x{}</style>見える", "見える\n"},
         {"<table><tr><td>1</td><td>2</td></tr><tr><td>3</td></tr></table>", "1 2\n3\n"},
         {"", ""},
+        {"<ul><li>納期：来月末</li><li>b<ul><li>c</li></ul></li></ul>",
+         "・納期：来月末\n・b\n・c\n"},
+        {"<ol><li>a</li><li>b</li></ol><ol start=\"3\"><li>c</li></ol>", "1. a\n2. b\n\n3. c\n"},
+        {"<a href=\"https://example.jp/x\">詳細はこちら</a>をご覧ください。",
+         "詳細はこちら <https://example.jp/x>をご覧ください。\n"},
+        {"<a href=\"https://example.jp/\"> https://example.jp/ </a>", "https://example.jp/\n"},
+        {"<a href=\"mailto:a@example.jp\">a@example.jp</a> <a href=\"#top\">上へ</a>",
+         "a@example.jp 上へ\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(TextOfHtml(c.html), c.text) << c.html;
 }
