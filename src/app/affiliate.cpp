@@ -256,6 +256,9 @@ void TAffiliate::CentreOnWorkArea() {
 }
 
 void TAffiliate::RestoreHistoryAtStart() {
+    // The texts of windows that crashed long ago go to the backup, so that the folders never
+    // run out.
+    (void)EditHistory::MergeOldCrashes(paths_.dataFolder / "UndoRedo", backup_);
     // With Shift and Ctrl the text at the last close comes back, its history behind it.
     UseHistory(EditHistory::Open(paths_.dataFolder / "UndoRedo", ShiftAndCtrlHeld()));
     if (!history_->OnDisk()) {
@@ -283,6 +286,7 @@ void TAffiliate::UseHistory(EditHistory history) {
         ui_->MemoX->clear();
     }
     ui_->MemoX->MarkRecorded();
+    ReportHistoryFailure();  // a damaged state, shown by the nearest readable one
 }
 
 void TAffiliate::mnuLastClosedClick() {
@@ -340,6 +344,14 @@ void TAffiliate::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void TAffiliate::EndForTermination() {
+    const cp932::Encoded text = ui_->MemoX->Bytes();
+    if (text.error) (void)backup_.Save(BackupForm(text));  // the history cannot hold it
+    (void)history_->Close(text.error ? std::nullopt : std::optional<std::string_view>(text.bytes));
+    (void)WriteSettings();
+    StopVersionChecks();
+}
+
 bool TAffiliate::FormCloseQuery() {
     if (ShiftAndCtrlHeld()) return true;
     // A file with unsaved changes: the question of saving takes the place of the one below.
@@ -361,6 +373,9 @@ bool TAffiliate::FormClose() {
     if (!history_->Close(text.error ? std::nullopt : std::optional<std::string_view>(text.bytes))) {
         unwritten << HistoryUnwrittenMessage(history_->Folder(), history_->UnwrittenStates(),
                                              history_->WriteError());
+    }
+    if (!history_->OnDisk() && !ui_->MemoX->IsEmpty()) {
+        unwritten << HistoryNotKeptMessage(paths_.dataFolder / "UndoRedo");
     }
     if (const WriteOutcome settings = WriteSettings(); !settings.Ok()) {
         unwritten << SettingsUnwrittenMessage(paths_.settingsFolder / kSettingsFileName,

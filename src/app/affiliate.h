@@ -55,6 +55,9 @@ class TAffiliate : public QMainWindow {
     // With the folders chosen for an installed or a portable program.
     explicit TAffiliate(const ProgramPaths& paths, QWidget* parent = nullptr);
     ~TAffiliate() override;
+    // A logout or a kill: the text is recorded and the history closed as at a close, without a
+    // question (nobody is there to answer it); the program may end.
+    void EndForTermination();
 
     const QString& ProgramFolder() const { return programFolder_; }
     const ProgramVersionInfo& Version() const { return version_; }
@@ -181,6 +184,8 @@ class TAffiliate : public QMainWindow {
     void WriteBack(std::string_view text);
     // Shows a state of the history, read with its own table of characters.
     void ShowState(const Snapshot& state);
+    // The same without marking the text changed: the state is what the text was.
+    void PutStateBack(const Snapshot& state);
     // True, after a message listing them, when the bytes hold characters beyond the code page.
     bool RefusesForeignChars(std::string_view bytes);
     // The text area's bytes as bytes of a Japanese encoding, for commands that read them so.
@@ -197,7 +202,8 @@ class TAffiliate : public QMainWindow {
                       const std::function<std::string(std::string_view)>& rewrite,
                       bool resetSearch);
     // Runs a change the text area makes itself (an insertion, a paste, clearing) and records it
-    // as one step of the history; resets the search. False when the text cannot be read.
+    // as one step of the history; resets the search. False when the text cannot be read, before
+    // or after: a text after that the history cannot hold is put back as it was before.
     bool RecordInPlaceChange(const std::function<void()>& change);
     // The history takes the change from `before` to `after`; the text area's own undo starts
     // afresh from here.

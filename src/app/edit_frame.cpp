@@ -35,8 +35,12 @@ std::string TAffiliate::AsJapaneseBytes(std::string_view bytes) const {
 }
 
 void TAffiliate::ShowState(const Snapshot& state) {
-    ui_->MemoX->SetBytes(state.bytes, &state.foreign);
+    PutStateBack(state);
     MarkUnsaved();
+}
+
+void TAffiliate::PutStateBack(const Snapshot& state) {
+    ui_->MemoX->SetBytes(state.bytes, &state.foreign);
     // Its characters beyond the code page may take other codes in this window's table.
     if (!state.foreign.empty()) {
         if (const std::optional<std::string> shown = ReadText()) history_->ShownAs(*shown);
@@ -53,6 +57,10 @@ void TAffiliate::RecordChange(std::string_view before, std::string_view after) {
 void TAffiliate::ReportHistoryFailure() {
     if (const std::optional<std::error_code> failure = history_->TakeFirstFailure()) {
         platform::ShowMessage(this, HistoryWriteFailedMessage(history_->Folder(), *failure));
+    }
+    if (const std::optional<int> damaged = history_->TakeDamagedState()) {
+        platform::ShowMessage(
+            this, HistoryDamagedMessage(history_->StatePath(*damaged), history_->Position() >= 1));
     }
 }
 
@@ -91,9 +99,21 @@ void TAffiliate::RewriteWholeText(const std::function<std::string(std::string_vi
 bool TAffiliate::RecordInPlaceChange(const std::function<void()>& change) {
     const std::optional<std::string> before = ReadText();
     if (!before) return false;
+    // The text before is a state first, while the table still holds its characters: reading
+    // the text after may make the table again for the new text's own.
+    history_->RecordBefore(*before);
+    ui_->MemoX->MarkRecorded();
+    ReportHistoryFailure();
     change();
     const std::optional<std::string> after = ReadText();
-    if (!after) return false;
+    if (!after) {
+        // A text the history cannot hold replaces nothing: the one before comes back, as its
+        // state holds it (the text area's own undo went with the replacement).
+        if (const std::optional<Snapshot> kept = history_->Shown()) PutStateBack(*kept);
+        ui_->MemoX->MarkRecorded();
+        UpdateHistoryButtons();
+        return false;
+    }
     RecordChange(*before, *after);
     searchPosition_ = 0;
     return true;

@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/guarded_application.h"
 #include "app/japanese_ui.h"
+#include "app/termination_signals.h"
 #include "files/locale_choice.h"
 #include "io/memory_reuse.h"
 #include "update/check_thread.h"
@@ -33,6 +34,10 @@ int main(int argc, char* argv[]) {
     {
         tabiro::TAffiliate window;
         window.show();
+        tabiro::EndOnTerminationSignals([&window] {
+            window.EndForTermination();
+            QApplication::exit(0);
+        });
         if (!line.files.isEmpty()) window.OpenFile(line.files.front());
         status = QApplication::exec();
     }

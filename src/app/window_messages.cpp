@@ -37,11 +37,25 @@ QString HistoryWriteFailedMessage(const std::filesystem::path& folder, std::erro
         .arg(PathText(folder), Reason(why));
 }
 
+QString HistoryDamagedMessage(const std::filesystem::path& file, bool otherShown) {
+    return QStringLiteral("履歴の状態が壊れていて読めませんでした。\n%1\n").arg(PathText(file)) +
+           (otherShown ? QStringLiteral("読める中でいちばん近い状態を表示しています。")
+                       : QStringLiteral("読める状態がありませんでした。"
+                                        "壊れたファイルは消さずに残してあります。"));
+}
+
 QString HistoryInMemoryMessage(const std::filesystem::path& root) {
     return QStringLiteral(
                "履歴のフォルダーを作成または確保できません。\n%1\n"
                "このウィンドウの履歴はメモリーだけに置かれ、ディスクには残りません。"
                "ほかのウィンドウの履歴には触れません。")
+        .arg(PathText(root));
+}
+
+QString HistoryNotKeptMessage(const std::filesystem::path& root) {
+    return QStringLiteral(
+               "このウィンドウの履歴はディスクにありません（%1 を使えませんでした）。"
+               "テキストは次回の起動で復元できません。")
         .arg(PathText(root));
 }
 

@@ -31,8 +31,13 @@ QString CannotOpenMessage(const QString& path);
 
 // The history could not write a state: where, why, and that the state is kept in memory.
 QString HistoryWriteFailedMessage(const std::filesystem::path& folder, std::error_code why);
+// A state of the history could not be read (damaged): the file, and whether another state is
+// shown in its place or nothing could be read.
+QString HistoryDamagedMessage(const std::filesystem::path& file, bool otherShown);
 // No history folder could be made or held: this window's history stays in memory.
 QString HistoryInMemoryMessage(const std::filesystem::path& root);
+// At close, for a window whose history stayed in memory: the text is not kept for a restore.
+QString HistoryNotKeptMessage(const std::filesystem::path& root);
 // At close: what could not be written, one line each; and the question whether to close.
 QString HistoryUnwrittenMessage(const std::filesystem::path& folder, int states,
                                 std::error_code why);

@@ -1,5 +1,6 @@
 #include "history/edit_history.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <numeric>
@@ -8,6 +9,7 @@
 #include "history/history_files.h"
 #include "history/history_folders.h"
 #include "io/file_io.h"
+#include "text/cp932.h"
 
 namespace fs = std::filesystem;
 
@@ -29,6 +31,13 @@ std::optional<int> ReadNumber(const fs::path& file) {
 
 std::size_t Fingerprint(std::string_view text) { return std::hash<std::string_view>{}(text); }
 
+// A state as a backup generation holds it: its bytes, or with characters beyond the code page
+// UTF-8 with a byte-order mark, as the window keeps such a text.
+std::string BackupForm(const Snapshot& state) {
+    if (state.foreign.empty() || state.foreign.FindIn(state.bytes).empty()) return state.bytes;
+    return "\xEF\xBB\xBF" + cp932::DecodeToUtf8(state.bytes, &state.foreign);
+}
+
 }  // namespace
 
 EditHistory::EditHistory(fs::path root, fs::path folder, std::optional<FolderLock> lock)
@@ -46,12 +55,28 @@ std::optional<EditHistory> EditHistory::OpenLastClosed(const fs::path& root) {
     return Held(root, std::move(*held));
 }
 
+int EditHistory::MergeOldCrashes(const fs::path& root, const BackupRotation& backup) {
+    int merged = 0;
+    for (HeldFolder& held : TakeOldCrashedFolders(root, kKeptCrashes)) {
+        EditHistory old(root, held.folder, std::move(held.lock));
+        old.Restore();
+        if (!old.restored_ || !backup.Save(BackupForm(*old.restored_)).Ok()) continue;
+        // The text is kept: the folder is free for a new window, its mark gone last.
+        old.store_.Clear();
+        (void)RemoveHistoryFile(old.Folder() / kPositionFile);
+        (void)UnmarkFolderOpen(old.Folder());
+        ++merged;
+    }
+    return merged;
+}
+
 void EditHistory::Leave() {
     if (OnDisk()) (void)UnmarkFolderOpen(Folder());
 }
 
 EditHistory EditHistory::Held(const fs::path& root, HeldFolder held) {
     EditHistory history(root, held.folder, std::move(held.lock));
+    RemoveLeftTemporaries(history.Folder());  // of a window killed while writing here
     if (held.restore) {
         history.Restore();
     } else {
@@ -59,7 +84,10 @@ EditHistory EditHistory::Held(const fs::path& root, HeldFolder held) {
         history.store_.Clear();
         (void)RemoveHistoryFile(history.Folder() / kPositionFile);
     }
-    (void)MarkFolderOpen(history.Folder());
+    // A crashed window's folder keeps its mark as it was until the text changes: its time
+    // orders it among the texts kept.
+    history.crashed_ = held.restore && held.crashed;
+    if (!history.crashed_) (void)MarkFolderOpen(history.Folder());
     return history;
 }
 
@@ -84,7 +112,19 @@ void EditHistory::Restore() {
     positionFile_ = fs::exists(Folder() / kPositionFile, ec);
     restored_ = Load(position_);
     if (!restored_) {
-        // Nothing shown can be rebuilt: new states follow the damaged ones.
+        // A damaged state: the nearest readable one stands for it, the earlier first (what
+        // the user saw before it), then the later.
+        damaged_ = position_;
+        const int shown = position_;
+        for (int n = shown - 1; !restored_ && n >= first_; --n) {
+            if ((restored_ = Load(n))) position_ = n;
+        }
+        for (int n = shown + 1; !restored_ && n <= run.last; ++n) {
+            if ((restored_ = Load(n))) position_ = n;
+        }
+    }
+    if (!restored_) {
+        // Nothing can be rebuilt: new states follow the damaged ones, which stay as they are.
         first_ = run.last + 1;
         states_.clear();
         position_ = 0;
@@ -118,11 +158,13 @@ std::optional<Snapshot> EditHistory::Load(int n) const {
 }
 
 void EditHistory::Push(std::string_view text) {
+    changed_ = true;
     DropAhead();
     Snapshot state{std::string(text), foreign_ != nullptr && !foreign_->empty()
                                           ? foreign_->UsedIn(text)
                                           : cp932::ForeignChars()};
-    if (states_.empty()) first_ = position_ + 1;
+    // Numbered after every state kept, damaged ones included.
+    if (states_.empty()) first_ = std::max(first_, position_ + 1);
     states_.push_back({0, 0, std::move(state)});
     Show(Latest(), text);
     // The position file goes before the state is written: a crash between restores the state
@@ -227,8 +269,12 @@ void EditHistory::Show(int position, std::string_view text) {
     shownSize_ = text.size();
 }
 
-void EditHistory::RecordChange(std::string_view before, std::string_view after) {
+void EditHistory::RecordBefore(std::string_view before) {
     if (!IsShownState(before)) Push(before);
+}
+
+void EditHistory::RecordChange(std::string_view before, std::string_view after) {
+    RecordBefore(before);
     if (!IsShownState(after)) Push(after);  // a change that changed nothing is no step
 }
 
@@ -239,10 +285,22 @@ void EditHistory::RecordTyping(std::string_view after) {
 
 std::optional<Snapshot> EditHistory::Undo(std::string_view current) {
     if (position_ >= 1 && !IsShownState(current)) Push(current);
-    if (position_ <= first_) return std::nullopt;
-    std::optional<Snapshot> state = Load(position_ - 1);
-    if (state) Moved(position_ - 1, state->bytes);
-    return state;
+    return StepTo(-1);
+}
+
+std::optional<Snapshot> EditHistory::StepTo(int direction) {
+    // A damaged state is stepped over (and told): the next readable one is shown. A state
+    // whose file is gone ends the way.
+    for (int n = position_ + direction; n >= first_ && n <= Latest(); n += direction) {
+        if (std::optional<Snapshot> state = Load(n)) {
+            Moved(n, state->bytes);
+            return state;
+        }
+        std::error_code ec;
+        if (!fs::exists(StatePath(n), ec)) break;
+        if (!damaged_) damaged_ = n;
+    }
+    return std::nullopt;
 }
 
 std::optional<Snapshot> EditHistory::Redo(std::string_view current) {
@@ -250,13 +308,11 @@ std::optional<Snapshot> EditHistory::Redo(std::string_view current) {
         Push(current);
         return std::nullopt;
     }
-    if (position_ >= Latest()) return std::nullopt;
-    std::optional<Snapshot> state = Load(position_ + 1);
-    if (state) Moved(position_ + 1, state->bytes);
-    return state;
+    return StepTo(1);
 }
 
 void EditHistory::Moved(int position, std::string_view text) {
+    changed_ = true;
     Show(position, text);
     (void)WriteUnwritten();  // the position file now names the state shown
 }
@@ -266,6 +322,12 @@ bool EditHistory::Close(std::optional<std::string_view> current) {
     if (states_.empty() && !restoredAny_ && (!current || current->empty())) {
         // A session that left nothing: what the next restore finds stays as it was.
         (void)UnmarkFolderOpen(Folder());
+        return true;
+    }
+    if (restoredAny_ && !changed_ && current && IsShownState(*current)) {
+        // A restored text left as it was: what the next restore finds stays as it was, a
+        // crashed window's text still a crash, the last close still the last.
+        if (!crashed_) (void)UnmarkFolderOpen(Folder());
         return true;
     }
     if (current && !IsShownState(*current) && !(position_ == 0 && current->empty())) {

@@ -35,6 +35,13 @@ class EditHistory {
     static EditHistory Open(const std::filesystem::path& root, bool restore);
     // A history that never touches the disk.
     static EditHistory InMemory();
+    // How many crashed windows' texts stay for a start with Shift and Ctrl: so many that the
+    // folders of the windows never run out.
+    static constexpr int kKeptCrashes = 16;
+    // The crashed windows' texts after the newest kKeptCrashes each become a generation of
+    // `backup` (the text each showed last), and their folders are free again. A folder whose
+    // text cannot be read or kept stays as it is. The number merged.
+    static int MergeOldCrashes(const std::filesystem::path& root, const BackupRotation& backup);
     // The history of the window that closed last, restored; nullopt when there is none or a
     // window holds it.
     static std::optional<EditHistory> OpenLastClosed(const std::filesystem::path& root);
@@ -63,6 +70,8 @@ class EditHistory {
     // take other codes in the window's table).
     void ShownAs(std::string_view text) { Show(position_, text); }
 
+    // The state shown, as it is kept; nullopt when there is none (or its file is gone).
+    std::optional<Snapshot> Shown() const { return Load(position_); }
     // Whether `text` is the state shown (no typing since it was recorded or loaded).
     bool IsShownState(std::string_view text) const;
 
@@ -70,6 +79,10 @@ class EditHistory {
     // a state of its own first when it is not the state shown (the first change, or typing);
     // an `after` equal to it adds no state.
     void RecordChange(std::string_view before, std::string_view after);
+    // The `before` of such a change, recorded ahead of it: a change that brings characters
+    // beyond the code page may make the window's table again, and `before` keeps the entries
+    // it was encoded with only while the table still holds them.
+    void RecordBefore(std::string_view before);
     // Typing up to a line break: `after` is the text with it.
     void RecordTyping(std::string_view after);
 
@@ -90,6 +103,11 @@ class EditHistory {
     // What is not on the disk yet: states kept in memory, and whether the position is.
     int UnwrittenStates() const;
     bool Unwritten() const { return UnwrittenStates() > 0 || !positionWritten_; }
+    // The number of a state that could not be read (damaged, or its file gone) since this was
+    // last asked, once: at a restore or a step the nearest readable state was shown instead, or
+    // none when nothing could be read. Nothing is removed for it.
+    std::optional<int> TakeDamagedState() { return std::exchange(damaged_, std::nullopt); }
+    std::filesystem::path StatePath(int n) const { return store_.SnapshotPath(n); }
     // Why the last write failed.
     std::error_code WriteError() const { return writeError_; }
     // The first failure since the history opened, once: the window tells the user of it.
@@ -99,7 +117,8 @@ class EditHistory {
 
     // At close: the text at close becomes the shown state, and this folder is the one the next
     // start with Shift and Ctrl restores, unless the session left nothing (no state and an empty
-    // text): then the last close stays as it was. `current` is nullopt when the text cannot
+    // text) or left a restored text as it was: then what the next restore finds stays as it
+    // was. `current` is nullopt when the text cannot
     // be stored. True when everything is on the disk.
     bool Close(std::optional<std::string_view> current);
 
@@ -124,6 +143,7 @@ class EditHistory {
     void Bound();
     void Show(int position, std::string_view text);
     void Moved(int position, std::string_view text);  // undo or redo
+    std::optional<Snapshot> StepTo(int direction);    // the next readable state that way
     void Failed(std::error_code error);
 
     std::filesystem::path root_;
@@ -143,6 +163,9 @@ class EditHistory {
     std::size_t shownSize_ = 0;
     bool restoredAny_ = false;
     std::optional<Snapshot> restored_;
+    std::optional<int> damaged_;
+    bool crashed_ = false;  // restored from a crashed window's folder
+    bool changed_ = false;  // a state added or another shown since the history opened
     const cp932::ForeignChars* foreign_ = nullptr;
 };
 

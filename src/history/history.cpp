@@ -15,9 +15,7 @@ namespace tabiro {
 namespace {
 
 // Ties a characters file left by an earlier version to the one text it was written for.
-std::string LegacyFingerprint(std::string_view bytes) {
-    return std::to_string(bytes.size()) + " " + std::to_string(TextFingerprint(bytes));
-}
+std::string LegacyFingerprint(std::string_view bytes) { return RawStateChecksum(bytes); }
 
 std::optional<std::string> ReadHead(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -63,6 +61,23 @@ fs::path HistoryStore::CharsPath(int n) const {
     return folder_ / ("Un" + std::to_string(n) + ".chars");
 }
 
+fs::path HistoryStore::ChecksumPath(int n) const {
+    return folder_ / ("Un" + std::to_string(n) + ".sum");
+}
+
+std::optional<StateFile> HistoryStore::ReadState(int n) const {
+    std::optional<std::string> file = ReadWholeFile(SnapshotPath(n));
+    if (!file) return std::nullopt;
+    if (!IsTaggedState(*file)) {
+        // A raw state with a checksum beside it is damaged when it differs. One without (a
+        // small text, an earlier version's, a crash before the checksum was written) is taken
+        // as it is.
+        const std::optional<std::string> sum = ReadWholeFile(ChecksumPath(n));
+        if (sum && *sum != RawStateChecksum(*file)) return std::nullopt;
+    }
+    return DecodeState(*file);
+}
+
 HistoryStore::Written HistoryStore::WriteState(int n, const Snapshot& state,
                                                std::optional<Base> base) const {
     std::string file;
@@ -77,9 +92,17 @@ HistoryStore::Written HistoryStore::WriteState(int n, const Snapshot& state,
         }
     }
     if (keptOn == 0) file = EncodeWholeState(state.bytes, state.foreign);
+    // The checksum of the text this file replaces goes first: it must never judge the new one.
+    (void)RemoveHistoryFile(ChecksumPath(n));
     Written written{WriteHistoryFile(SnapshotPath(n), file), file.size(), keptOn};
+    if (!written.outcome.Ok()) return written;
     // What an earlier version kept beside the state: it belonged to the text just replaced.
-    if (written.outcome.Ok()) (void)RemoveHistoryFile(CharsPath(n));
+    (void)RemoveHistoryFile(CharsPath(n));
+    // A tagged state carries its own fingerprint; a small raw one is left as any editor
+    // writes it.
+    if (!IsTaggedState(file) && file.size() >= kDifferenceFrom) {
+        (void)WriteHistoryFile(ChecksumPath(n), RawStateChecksum(file));
+    }
     return written;
 }
 
@@ -100,13 +123,13 @@ void HistoryStore::PruneAfter(int n) const {
 
 WriteOutcome HistoryStore::RemoveState(int n) const {
     (void)RemoveHistoryFile(CharsPath(n));
-    return RemoveHistoryFile(SnapshotPath(n));
+    const WriteOutcome removed = RemoveHistoryFile(SnapshotPath(n));
+    if (removed.Ok()) (void)RemoveHistoryFile(ChecksumPath(n));
+    return removed;
 }
 
 std::optional<std::string> HistoryStore::LoadText(int n, int depth) const {
-    std::optional<std::string> file = ReadWholeFile(SnapshotPath(n));
-    if (!file) return std::nullopt;
-    std::optional<StateFile> state = DecodeState(*file);
+    std::optional<StateFile> state = ReadState(n);
     if (!state) return std::nullopt;
     if (state->base == 0) return std::move(state->middle);
     if (depth >= kMaxBaseSteps || state->base >= n) return std::nullopt;
@@ -116,10 +139,7 @@ std::optional<std::string> HistoryStore::LoadText(int n, int depth) const {
 }
 
 std::optional<Snapshot> HistoryStore::LoadSnapshot(int n) const {
-    std::optional<std::string> file = ReadWholeFile(SnapshotPath(n));
-    if (!file) return std::nullopt;
-    std::optional<StateFile> state = DecodeState(*file);
-    file.reset();
+    std::optional<StateFile> state = ReadState(n);
     if (!state) return std::nullopt;
     Snapshot snapshot{{}, std::move(state->foreign)};
     if (state->base == 0) {
@@ -182,7 +202,8 @@ void HistoryStore::Clear() const {
     std::error_code ec;
     for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (StateNumber(name) || (name.starts_with("Un") && name.ends_with(".chars"))) {
+        if (StateNumber(name) ||
+            (name.starts_with("Un") && (name.ends_with(".chars") || name.ends_with(".sum")))) {
             (void)RemoveHistoryFile(it->path());
         }
     }

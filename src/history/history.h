@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "history/state_file.h"
 #include "io/file_io.h"
 #include "text/foreign_chars.h"
 
@@ -72,6 +73,11 @@ class HistoryStore {
   private:
     bool SnapshotExists(int n) const;
     std::filesystem::path CharsPath(int n) const;
+    // Beside a raw state of 16 KB or more (one the states after it may be kept on): its
+    // checksum, which tells a damaged file from an intact one.
+    std::filesystem::path ChecksumPath(int n) const;
+    // State n's file decoded; nullopt when missing or damaged.
+    std::optional<StateFile> ReadState(int n) const;
     std::optional<std::string> LoadText(int n, int depth) const;
     std::filesystem::path folder_;
 };

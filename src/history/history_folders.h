@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "io/file_io.h"
 #include "io/folder_lock.h"
@@ -17,12 +18,18 @@ struct HeldFolder {
     std::filesystem::path folder;
     FolderLock lock;
     bool restore;  // its states are to be restored; else they are left from another session
+    bool crashed;  // marked open by a window that ended without closing
 };
 
-// With `restore`, a crashed window's folder (the latest crash first), else the folder that
-// closed last; without, or when neither can be held, a free folder that is neither.
+// With `restore`, the newest of the crashed windows' folders and the folder that closed last
+// (by when the text in each last changed); without, or when none can be held, a free folder
+// that is none of them.
 // nullopt when no folder can be made or held.
 std::optional<HeldFolder> TakeHistoryFolder(const std::filesystem::path& root, bool restore);
+
+// The crashed windows' folders after the newest `kept` (by when their text last changed),
+// held; never the one that closed last.
+std::vector<HeldFolder> TakeOldCrashedFolders(const std::filesystem::path& root, int kept);
 
 // The folder of the window that closed last, when it can be held.
 std::optional<HeldFolder> TakeLastClosedFolder(const std::filesystem::path& root);

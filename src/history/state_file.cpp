@@ -69,6 +69,12 @@ std::uint64_t TextFingerprint(std::string_view text) {
     return hash;
 }
 
+bool IsTaggedState(std::string_view file) { return file.starts_with(kTag); }
+
+std::string RawStateChecksum(std::string_view text) {
+    return std::to_string(text.size()) + " " + std::to_string(TextFingerprint(text));
+}
+
 SharedEnds FindSharedEnds(std::string_view base, std::string_view text) {
     const std::size_t most = std::min(base.size(), text.size());
     SharedEnds ends;

@@ -41,6 +41,11 @@ struct StateFile {
     cp932::ForeignChars foreign;
 };
 
+// Whether the file is tagged (else it is a whole text's raw bytes).
+bool IsTaggedState(std::string_view file);
+// What is kept beside a raw state to tell it intact: its size and fingerprint.
+std::string RawStateChecksum(std::string_view text);
+
 // nullopt for a tagged file that is damaged.
 std::optional<StateFile> DecodeState(std::string_view file);
 // The base a state file's first bytes name: 0 for a whole state, nullopt when damaged.

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -244,6 +245,70 @@ TEST_F(ForeignCharsWindowTest, TheTableIsMadeAgainWhenItFills) {
         Click("cmd_Clear");
         platform::TakeShownMessagesForTesting();
     }
+}
+
+// A whole text replaced (the middle button) by a mail whose characters make the table again:
+// the text before, typing included, is recorded with the codes it was made with first, so ◀
+// brings it back whole, also from its file after a restart. A mail with more such characters
+// than there are codes replaces nothing: the typing stays, and ◀ steps back as before.
+class WholeTextReplacementTest : public ForeignCharsWindowTest {
+  protected:
+    void Replace(const QString& clip) {
+        platform::SetClipboardText(clip);
+        platform::OverrideKeyStateForTesting(platform::KeyState{false, false, true});
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::MiddleButton,
+                          Qt::MiddleButton, Qt::NoModifier);
+        QApplication::sendEvent(window_->Memo()->viewport(), &press);
+        Hold(false, false);
+    }
+    // A mail quoted, and a reply typed under it without Enter.
+    QString Typed(const QString& mail) {
+        window_->Memo()->SetPlainText(mail);
+        Click("cmd_ADD");
+        window_->Memo()->MoveCaretToEnd();
+        for (const QChar c : QStringLiteral("답장 드립니다 확인했습니다")) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(window_->Memo(), &key);
+        }
+        return QStringLiteral("> ") + mail + QStringLiteral("답장 드립니다 확인했습니다");
+    }
+};
+
+TEST_F(WholeTextReplacementTest, TheTextBeforeKeepsItsOwnCharacters) {
+    Open();
+    const QString mail = Distinct(0, 1200) + QStringLiteral("\n");
+    const QString before = Typed(mail);
+    ASSERT_TRUE(Text() == before);
+    const QString other = Distinct(1200, 2400) + QStringLiteral("\n");
+    Replace(other);
+    ASSERT_TRUE(Text() == other);
+    EXPECT_TRUE(platform::TakeShownMessagesForTesting().isEmpty());
+    Click("cmdUndo");
+    // Not compared with EXPECT_EQ: a mismatch would print 1,200 characters.
+    EXPECT_TRUE(Text() == before) << "begins with " << Text().left(6).toStdString();
+    Click("cmdRedo");
+    EXPECT_TRUE(Text() == other);
+    Hold(true, true);
+    ASSERT_TRUE(window_->close());
+    Open();
+    Hold(false, false);
+    ASSERT_TRUE(Text() == other);
+    Click("cmdUndo");
+    EXPECT_TRUE(Text() == before) << "begins with " << Text().left(6).toStdString();
+}
+
+TEST_F(WholeTextReplacementTest, ATextBeyondEveryCodeReplacesNothing) {
+    Open();
+    const QString mail = Distinct(0, 1200) + QStringLiteral("\n");
+    const QString before = Typed(mail);
+    Replace(Distinct(1200, 4000));
+    EXPECT_EQ(platform::TakeShownMessagesForTesting().size(), 1);
+    EXPECT_TRUE(Text() == before) << "begins with " << Text().left(6).toStdString();
+    Click("cmdUndo");
+    EXPECT_TRUE(Text() == QStringLiteral("> ") + mail);
+    Click("cmdRedo");
+    EXPECT_TRUE(Text() == before);
+    EXPECT_TRUE(platform::TakeShownMessagesForTesting().isEmpty());
 }
 
 // States the history keeps in memory (the disk is full) hold characters whose codes the table

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <random>
 
+#include "app/termination_signals.h"
 #include "window_fixture.h"
 
 namespace fs = std::filesystem;
@@ -369,6 +370,48 @@ TEST_F(RobustnessTest, AnExceptionInAnyHandlerIsShownAndTheLoopGoesOn) {
     EXPECT_TRUE(shown[0].contains(QStringLiteral("broken handler")));
     Click("cmd_ADD");
     EXPECT_EQ(MemoBytes(), "> text\r\n");
+}
+
+// A logout or a kill (SIGTERM, SIGHUP) ends the window as a close would: the typing since the
+// last Enter is recorded, and the next start with Shift and Ctrl finds it as the last close.
+TEST_F(RobustnessTest, ATerminationSignalClosesTheHistoryAsACloseWould) {
+    TAffiliate& window = Open();
+    window.Memo()->SetBytes("mail");
+    Click("cmd_ADD");
+    window.Memo()->MoveCaretToEnd();
+    QTest::keyClicks(window.Memo(), QStringLiteral("typed"));
+    bool ended = false;
+    EndOnTerminationSignals([&] {
+        window_->EndForTermination();
+        ended = true;
+    });
+    ASSERT_EQ(::raise(SIGHUP), 0);
+    for (int k = 0; k < 200 && !ended; ++k) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(platform::TakeShownMessagesForTesting().isEmpty());  // nobody to answer
+    EXPECT_FALSE(fs::exists(window.HistoryFolder() / "Open"));       // closed, not crashed
+    window_.reset();
+    Hold(true, true);
+    Open();
+    Hold(false, false);
+    EXPECT_EQ(MemoBytes(), "> mail\r\ntyped");
+}
+
+// A window whose history could not go to the disk says at close that its text is not kept.
+TEST_F(RobustnessTest, AWindowWithoutAHistoryOnDiskWarnsAtClose) {
+    Put(folder_ / "UndoRedo", "a file where the folder should be");
+    TAffiliate& window = Open();
+    platform::TakeShownMessagesForTesting();
+    window.Memo()->SetBytes("a reply typed here");
+    platform::QueueAnswerForTesting(true);   // 終了しますか？
+    platform::QueueAnswerForTesting(false);  // not kept: stay
+    EXPECT_FALSE(window.close());
+    const QStringList told = platform::TakeShownMessagesForTesting();
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_TRUE(told[1].contains(QStringLiteral("復元できません"))) << told[1].toStdString();
+    EXPECT_EQ(MemoBytes(), "a reply typed here");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The history under full disks, crashes at chosen file operations and two windows at once:
 // no text the user saw is lost, and what could not be written is said.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cerrno>
 #include <memory>
@@ -104,6 +105,88 @@ TEST_F(HistoryFaultTest, ALongHistoryOfABigTextStaysSmall) {
     EXPECT_EQ(session.text, last);
 }
 
+// One byte changed in a whole state of a big text: the state, and every state kept as a
+// difference from it, cannot be read. The damage is told, the nearest readable state is shown,
+// and no file is removed for it: the original stays after the next change.
+class DamagedStateTest : public HistoryFaultTest {
+  protected:
+    static std::string BigText(const std::string& word) {
+        std::string text;
+        while (text.size() < 64 * 1024) text += word + " line of a long mail\r\n";
+        return text;
+    }
+    void Damage(const std::string& name) {
+        std::string bytes = Read(name);
+        ASSERT_GT(bytes.size(), 100u);
+        bytes[bytes.size() / 2] ^= 0x01;
+        Put(name, bytes);
+    }
+    // Un1 the original, Un2 the quoted mail (whole), Un3 and Un4 typing kept on Un2.
+    std::string Answered() {
+        Session session(root_, false);
+        session.Type(BigText("original"));
+        session.Command(BigText("> quoted"));
+        session.Type("reply");
+        session.Enter();
+        session.Type("more");
+        session.Enter();
+        session.history.Close(session.text);
+        return session.text;
+    }
+};
+
+TEST_F(DamagedStateTest, TheNearestReadableStateIsShownAndTheOriginalStays) {
+    Answered();
+    Damage("Un2.txt");
+    {
+        Session restored(root_, true);
+        EXPECT_EQ(restored.text, BigText("original"));
+        EXPECT_EQ(restored.history.Position(), 1);
+        EXPECT_EQ(restored.history.TakeDamagedState(), 4);
+        EXPECT_EQ(restored.history.TakeDamagedState(), std::nullopt);  // told once
+        restored.Type("new reply");
+        restored.Enter();
+        restored.history.Close(restored.text);
+    }
+    EXPECT_EQ(Read("Un1.txt"), BigText("original"));
+    Session again(root_, true);
+    EXPECT_EQ(again.text, BigText("original") + "new reply\r\n");
+    again.Undo();
+    EXPECT_EQ(again.text, BigText("original"));
+}
+
+TEST_F(DamagedStateTest, AStepOverADamagedStateShowsTheNextReadableOne) {
+    const std::string answered = Answered();
+    Session restored(root_, true);
+    ASSERT_EQ(restored.text, answered);
+    Damage("Un2.txt");
+    restored.Undo();  // Un3 is kept on Un2: both are stepped over
+    EXPECT_EQ(restored.text, BigText("original"));
+    EXPECT_EQ(restored.history.TakeDamagedState(), 3);
+}
+
+TEST_F(DamagedStateTest, WithNothingReadableTheFilesStayAndNewStatesFollowThem) {
+    Answered();
+    Damage("Un1.txt");
+    Damage("Un2.txt");
+    const std::string first = Read("Un1.txt");
+    const std::string second = Read("Un2.txt");
+    {
+        Session restored(root_, true);
+        EXPECT_EQ(restored.text, "");
+        EXPECT_EQ(restored.history.TakeDamagedState(), 4);
+        restored.Type("typed anew");
+        restored.Enter();
+        restored.history.Close(restored.text);
+    }
+    EXPECT_EQ(Read("Un1.txt"), first);
+    EXPECT_EQ(Read("Un2.txt"), second);
+    Session again(root_, true);
+    EXPECT_EQ(again.text, "typed anew\r\n");
+    again.Undo();
+    EXPECT_EQ(again.text, "");
+}
+
 TEST_F(HistoryFaultTest, TheSizeLimitDropsTheOldestStatesNeverTheShownOrTheLatest) {
     {
         Session session(root_, false);
@@ -175,11 +258,16 @@ TEST_F(HistoryFaultTest, ACrashedWindowsStatesOutliveTheOtherWindow) {
         plain.history.Close(plain.text);
     }
     {
+        // The newest text comes back first: the close after the crash. While its window runs,
+        // the next start with Shift and Ctrl finds the crashed window's.
+        Session newest(root_, true);
+        EXPECT_EQ(newest.text, "> new mail");
         Session restored(root_, true);
         EXPECT_EQ(restored.text, aLatest);
         restored.Undo();
         EXPECT_EQ(restored.text, "> A's mail");
         restored.history.Close(restored.text);
+        newest.history.Close(newest.text);  // left as it was: changes nothing
     }
     Session next(root_, true);
     EXPECT_EQ(next.text, "> A's mail");
@@ -321,6 +409,45 @@ TEST_F(HistoryFaultTest, AStateAndItsCharactersChangeTogether) {
         restored.Undo();
         EXPECT_EQ(restored.text, smile) << failAt;
         EXPECT_EQ(restored.foreign.Serialize(), foreignOf(smile)) << failAt;
+    }
+}
+
+TEST_F(HistoryFaultTest, TemporariesAKilledWindowLeftGoWhenItsFolderIsTaken) {
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+    fs::create_directories(root_ / "Window2");
+    const std::string left = "Un3.txt.tmp." + std::to_string(dead) + ".AbCdEf";
+    std::ofstream(root_ / "Window2" / left) << "half a state";
+    Session first(root_, false);
+    Session second(root_, false);
+    ASSERT_EQ(second.history.Folder(), root_ / "Window2");
+    EXPECT_FALSE(fs::exists(root_ / "Window2" / left));
+}
+
+// Windows that never close (a crash, a logout, a kill) each leave a folder: past the newest few,
+// each one's text becomes a backup generation as new windows start, so a new window always
+// has a folder of its own.
+TEST_F(HistoryFaultTest, OldCrashesBecomeBackupsAndNewWindowsAlwaysGetAFolder) {
+    const BackupRotation backup(root_ / "Backup");
+    fs::create_directories(root_ / "Backup");
+    constexpr int kCrashes = 70;
+    for (int k = 0; k < kCrashes; ++k) {
+        (void)EditHistory::MergeOldCrashes(root_, backup);
+        Session crashed(root_, false);
+        ASSERT_TRUE(crashed.history.OnDisk()) << k;
+        crashed.Type("mail " + std::to_string(k));
+        crashed.Command("> mail " + std::to_string(k));
+    }
+    // Before the last window started, the crash 17 back went to the backup.
+    const int merged = kCrashes - 1 - EditHistory::kKeptCrashes - 1;
+    EXPECT_EQ(*ReadWholeFile(backup.GenerationPath(0)), "> mail " + std::to_string(merged));
+    EXPECT_EQ(*ReadWholeFile(backup.GenerationPath(1)), "> mail " + std::to_string(merged - 1));
+    // The newest first, each while the ones before it are still open.
+    std::vector<std::unique_ptr<Session>> open;
+    for (int k = kCrashes - 1; k > kCrashes - 1 - EditHistory::kKeptCrashes; --k) {
+        open.push_back(std::make_unique<Session>(root_, true));
+        EXPECT_EQ(open.back()->text, "> mail " + std::to_string(k));
     }
 }
 

@@ -2,7 +2,9 @@
 // undo, redo, closes, starts and crashes, each step judged by the text the model shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -59,15 +61,25 @@ struct Model {
     }
 };
 
+// A text kept for a start with Shift and Ctrl, and when it last changed (a step number).
+struct KeptText {
+    Model model;
+    int at = 0;
+};
+
 // One history root, one window at a time, driven by a script of one-letter steps:
 //   t typing, e Enter, q a quoting command, k clearing all, u undo, r redo,
 //   c close and start with Shift and Ctrl, n close and start without, x crash and start with
 //   Shift and Ctrl, z crash and start without.
+// A start with Shift and Ctrl restores the newest of the crashed sessions and the last close; a
+// restored session that changed nothing leaves them as they were, at a close or a crash.
 class ModelRun {
   public:
     explicit ModelRun(const fs::path& root) : root_(root) { Start(false); }
 
     void Step(char step) {
+        ++clock_;
+        const Model was = model_;
         switch (step) {
             case 't': {
                 const std::string typed = "t" + std::to_string(++counter_);
@@ -98,19 +110,27 @@ class ModelRun {
             case 'c':
             case 'n':
                 session_->history.Close(session_->text);
-                if (!model_.LeftNothing()) lastClosed_ = model_.Restored(true);
+                if (Unchanged() && !model_.Typed()) {
+                    if (origin_) crashes_.push_back(*origin_);
+                } else if (!model_.LeftNothing()) {
+                    lastClosed_ = KeptText{model_.Restored(true), clock_};
+                }
                 Start(step == 'c');
-                break;
+                return;
             case 'x':
             case 'z':
-                // A crashed session with states is what a start with Shift and Ctrl finds
-                // first, the latest crash first.
-                if (!model_.states.empty()) crashes_.push_back(model_.Restored(false));
+                // A crashed session with states is kept for a start with Shift and Ctrl.
+                if (Unchanged() && origin_) {
+                    crashes_.push_back(*origin_);
+                } else if (!model_.states.empty()) {
+                    crashes_.push_back({model_.Restored(false), changedAt_});
+                }
                 Start(step == 'x');
-                break;
+                return;
             default:
                 FAIL() << "no step " << step;
         }
+        if (model_.states != was.states || model_.shown != was.shown) changedAt_ = clock_;
     }
 
     // The session agrees with the model: the text, and what the buttons offer.
@@ -126,24 +146,37 @@ class ModelRun {
     }
 
   private:
+    // Nothing recorded nor stepped since a restored session started.
+    bool Unchanged() const { return model_.restored && changedAt_ == startedAt_; }
+
     void Start(bool restore) {
         session_.reset();  // a crash: nothing more of it is written
         session_ = std::make_unique<Session>(root_, restore);
         model_ = Model();
+        origin_.reset();
+        startedAt_ = changedAt_ = ++clock_;
         if (!restore) return;
-        if (!crashes_.empty()) {
-            model_ = crashes_.back();
-            crashes_.pop_back();
-        } else {
-            model_ = lastClosed_;
+        const auto newest =
+            std::max_element(crashes_.begin(), crashes_.end(),
+                             [](const KeptText& a, const KeptText& b) { return a.at < b.at; });
+        if (newest != crashes_.end() && (!lastClosed_ || newest->at > lastClosed_->at)) {
+            origin_ = *newest;  // a crash: until it changes, it stays one
+            crashes_.erase(newest);
+            model_ = origin_->model;
+        } else if (lastClosed_) {
+            model_ = lastClosed_->model;
         }
     }
 
     fs::path root_;
     std::unique_ptr<Session> session_;
     Model model_;
-    Model lastClosed_;
-    std::vector<Model> crashes_;
+    std::optional<KeptText> lastClosed_;
+    std::vector<KeptText> crashes_;
+    std::optional<KeptText> origin_;  // the crash this session restored
+    int clock_ = 0;
+    int startedAt_ = 0;
+    int changedAt_ = 0;  // when the session last recorded or stepped
     int counter_ = 0;
 };
 
@@ -178,6 +211,13 @@ TEST_F(HistoryModelTest, ScriptsOfStepsShowWhatTheModelShows) {
         // The position of an older close never stands for a later session in its folder.
         "tqquunteqntqeqxuu",
         "tqqquuuntqntqqeexuur",
+        // The newest of the crashes and the last close comes back, however old the crash; a
+        // restored text left as it was leaves what the next start finds as it was.
+        "teztqqcuu",
+        "teztqqccnccu",
+        "tqqntezcxxcu",
+        "teexztqccuxcc",
+        "tezteztqqnxxcu",
     };
     for (const char* script : scripts) {
         SetUp();
