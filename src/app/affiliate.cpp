@@ -96,6 +96,9 @@ TAffiliate::TAffiliate(const ProgramPaths& paths, QWidget* parent)
       sendCheckFixQuoted_(SettingDefault("SendCheckFixQuoted")),
       historyLimit_(SettingDefault("HistoryLimitMB")),
       checkMailbox_(std::make_shared<CheckMailbox>(this)) {
+    // A file-size limit would otherwise end the program with the user's text at the first
+    // history state or backup that passes it.
+    TreatFileSizeLimitAsFullDisk();
     ui_->setupUi(this);
     SetUpControls();
     TakeNumberedControls();

@@ -13,6 +13,7 @@
 
 #include "commands/byte_encodings.h"
 #include "commands/replacement.h"
+#include "files/file_stamp.h"
 #include "files/text_file.h"
 #include "history/edit_history.h"
 #include "history/history.h"
@@ -246,6 +247,9 @@ class TAffiliate : public QMainWindow {
     // Saves to the file (or asks for one); false when nothing was saved.
     bool SaveToFile();
     bool SaveAsChosenFile();
+    // Before writing `path`: when it is the file this text came from and another program changed
+    // it since, asks 上書き / 読み直し / キャンセル; true when the write may go on.
+    bool MaySaveOver(const QString& path);
     // Before the file's text goes (closing, opening another): 保存 / 保存しない / キャンセル
     // when it has unsaved changes; false when the user keeps it.
     bool ConfirmLeavingFile();
@@ -328,6 +332,7 @@ class TAffiliate : public QMainWindow {
     TfrmVersion* frmVersion_ = nullptr;
     QString filePath_;
     files::TextForm fileForm_;
+    std::optional<files::FileStamp> fileStamp_;  // the file as it was read or last written here
     bool unsaved_ = false;
     QString baseTitle_;  // the caption without a file
     QLabel* fileStatus_ = nullptr;

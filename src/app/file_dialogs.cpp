@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <deque>
+#include <utility>
 
 namespace tabiro {
 namespace {
@@ -16,6 +17,8 @@ namespace {
 std::deque<std::optional<QString>> g_openAnswers;
 std::deque<std::optional<SaveAsChoice>> g_saveAsAnswers;
 std::deque<CloseAnswer> g_closeAnswers;
+std::deque<ChangedFileAnswer> g_changedFileAnswers;
+QStringList g_changedFileQuestions;
 
 template <typename T>
 std::optional<T> TakeQueued(std::deque<T>& queue) {
@@ -89,6 +92,22 @@ CloseAnswer AskSaveBeforeClose(QWidget* parent, const QString& text) {
     return CloseAnswer::Cancel;
 }
 
+ChangedFileAnswer AskAboutChangedFile(QWidget* parent, const QString& text) {
+    g_changedFileQuestions << text;
+    if (auto queued = TakeQueued(g_changedFileAnswers)) return *queued;
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), text,
+                    QMessageBox::NoButton, parent);
+    QPushButton* overwrite = box.addButton(QStringLiteral("上書き"), QMessageBox::DestructiveRole);
+    QPushButton* reload = box.addButton(QStringLiteral("読み直し"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);  // nobody's work is lost by a hasty Enter
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == overwrite) return ChangedFileAnswer::Overwrite;
+    if (box.clickedButton() == reload) return ChangedFileAnswer::Reload;
+    return ChangedFileAnswer::Cancel;
+}
+
 void QueueOpenAnswerForTesting(std::optional<QString> answer) {
     g_openAnswers.push_back(std::move(answer));
 }
@@ -96,5 +115,12 @@ void QueueSaveAsAnswerForTesting(std::optional<SaveAsChoice> answer) {
     g_saveAsAnswers.push_back(std::move(answer));
 }
 void QueueCloseAnswerForTesting(CloseAnswer answer) { g_closeAnswers.push_back(answer); }
+
+void QueueChangedFileAnswerForTesting(ChangedFileAnswer answer) {
+    g_changedFileAnswers.push_back(answer);
+}
+QStringList TakeChangedFileQuestionsForTesting() {
+    return std::exchange(g_changedFileQuestions, {});
+}
 
 }  // namespace tabiro

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "files/text_file.h"
@@ -25,9 +26,16 @@ enum class CloseAnswer { Save, Discard, Cancel };
 // 保存 / 保存しない / キャンセル.
 CloseAnswer AskSaveBeforeClose(QWidget* parent, const QString& text);
 
+enum class ChangedFileAnswer { Overwrite, Reload, Cancel };
+// 上書き / 読み直し / キャンセル, before saving over a file another program changed.
+ChangedFileAnswer AskAboutChangedFile(QWidget* parent, const QString& text);
+
 // Tests: the next dialog of each kind answers this instead of showing itself.
 void QueueOpenAnswerForTesting(std::optional<QString> answer);
 void QueueSaveAsAnswerForTesting(std::optional<SaveAsChoice> answer);
 void QueueCloseAnswerForTesting(CloseAnswer answer);
+void QueueChangedFileAnswerForTesting(ChangedFileAnswer answer);
+// The texts of the questions about changed files asked since the last call.
+QStringList TakeChangedFileQuestionsForTesting();
 
 }  // namespace tabiro

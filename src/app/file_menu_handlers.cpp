@@ -19,6 +19,7 @@
 #include "app/platform.h"
 #include "app/send_check_panel.h"
 #include "app/window_messages.h"
+#include "files/file_stamp.h"
 #include "files/saving.h"
 #include "io/file_io.h"
 #include "ui_affiliate.h"
@@ -137,6 +138,7 @@ bool TAffiliate::OpenFile(const QString& path) {
         // The start of a reply is a new text: saving it asks for a name.
         if (!StartReplyFromMessage(*bytes, false)) return false;
         filePath_.clear();
+        fileStamp_.reset();
         fileForm_ = files::TextForm{};
         unsaved_ = false;
         RememberRecent(QFileInfo(path).absoluteFilePath());
@@ -149,6 +151,7 @@ bool TAffiliate::OpenFile(const QString& path) {
         return false;
     }
     filePath_ = QFileInfo(path).absoluteFilePath();
+    fileStamp_ = files::StampOf(LocalPath(path), *bytes);
     fileForm_ = decoded.form;
     unsaved_ = false;
     RememberRecent(filePath_);
@@ -169,16 +172,38 @@ bool TAffiliate::SaveFileAs(const QString& path, const files::TextForm& form) {
         }
         return false;
     }
+    if (!MaySaveOver(path)) return false;
     if (const WriteOutcome saved = files::SaveFile(LocalPath(path), encoded.bytes); !saved.Ok()) {
         platform::ShowMessage(this, CannotSaveFileMessage(path, saved.error));
         return false;
     }
     filePath_ = QFileInfo(path).absoluteFilePath();
+    fileStamp_ = files::StampOf(LocalPath(path), encoded.bytes);
     fileForm_ = form;
     unsaved_ = false;
     RememberRecent(filePath_);
     ShowFileState();
     return true;
+}
+
+bool TAffiliate::MaySaveOver(const QString& path) {
+    if (!fileStamp_ || QFileInfo(path).absoluteFilePath() != filePath_) return true;
+    const std::filesystem::path local = LocalPath(path);
+    if (files::CompareWithKnown(*fileStamp_, files::StampOnDisk(local)) !=
+        files::DiskChange::Changed) {
+        return true;
+    }
+    const QDateTime changed = QFileInfo(path).lastModified();
+    switch (AskAboutChangedFile(this, FileChangedOnDiskQuestion(filePath_, changed))) {
+        case ChangedFileAnswer::Overwrite:
+            return true;
+        case ChangedFileAnswer::Reload:
+            OpenFile(filePath_);  // one step of the history: this text stays one undo away
+            return false;
+        case ChangedFileAnswer::Cancel:
+            return false;
+    }
+    return false;
 }
 
 bool TAffiliate::SaveAsChosenFile() {

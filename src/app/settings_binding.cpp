@@ -49,7 +49,7 @@ void TAffiliate::ReadSettings() {
         settingsAsRead_[setting.key] = setting.value;
         if (setting.key == kForeignCharactersKey) continue;  // read above
         if (std::string* kept = SettingWithoutControl(key.name)) {
-            *kept = setting.value;
+            *kept = KeptFromFile(setting.value, foreign);
             continue;
         }
         const QString name = QString::fromLatin1(key.name.data(), key.name.size());
@@ -62,7 +62,8 @@ void TAffiliate::ReadSettings() {
                     FromU16(FieldFromFile(setting.value, foreign)));
                 break;
             case SettingKind::FontSize:
-                findChild<QComboBox*>(name)->setCurrentText(FromSjis(setting.value));
+                findChild<QComboBox*>(name)->setCurrentText(
+                    FromU16(FieldFromFile(setting.value, foreign)));
                 break;
         }
     }
@@ -94,24 +95,26 @@ WriteOutcome TAffiliate::WriteSettings() {
         if (k == kForeignCharactersKey) continue;  // the codes the fields below take
         const SettingKey& key = kSettingsKeys[k];
         const QString name = QString::fromLatin1(key.name.data(), key.name.size());
-        QString text;
+        std::optional<std::string> stored;
         switch (key.kind) {
             case SettingKind::Check:
                 values[k] = findChild<QCheckBox*>(name)->isChecked() ? "1" : "0";
                 continue;
             case SettingKind::Text:
+                // A dialog's fields and every other value go through the same writer as the
+                // panel's fields: none of them can end its line and start a key of its own.
                 if (const std::string* kept = SettingWithoutControl(key.name)) {
-                    values[k] = *kept;
-                    continue;
+                    stored = KeptForFile(*kept, foreign);
+                } else {
+                    stored = FieldForFile(AsU16(findChild<QLineEdit*>(name)->text()), foreign);
                 }
-                text = findChild<QLineEdit*>(name)->text();
                 break;
             case SettingKind::FontSize:
-                text = size->currentText();
+                stored = FieldForFile(AsU16(size->currentText()), foreign);
                 break;
         }
         // No code left for a character: the field keeps the value it was read with.
-        values[k] = FieldForFile(AsU16(text), foreign).value_or(settingsAsRead_[k]);
+        values[k] = stored.value_or(settingsAsRead_[k]);
     }
     values[kForeignCharactersKey] = foreign.Serialize();
     // A failure keeps the previous file whole.

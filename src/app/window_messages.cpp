@@ -2,16 +2,10 @@
 
 #include <new>
 
+#include "io/file_io.h"
 #include "text/cp932.h"
 
 namespace tabiro {
-
-QString BackupFailedMessage(const std::filesystem::path& file, std::error_code why) {
-    return QStringLiteral(
-               "バックアップを書き込めませんでした。\n%1\n理由: %2\n"
-               "テキストはそのまま残っています。")
-        .arg(QString::fromStdString(file.string()), QString::fromLocal8Bit(why.message()));
-}
 
 QString KeptAsUtf8Message(const cp932::Unencodable& bad, const std::filesystem::path& file) {
     return QString::fromStdString(cp932::DescribeForMessage(bad.codePoint)) +
@@ -26,8 +20,22 @@ namespace {
 QString PathText(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
 }
-QString Reason(std::error_code why) { return QString::fromLocal8Bit(why.message()); }
+QString Reason(std::error_code why) {
+    if (why == OwnedByAnotherUserError()) {
+        return QStringLiteral(
+            "このファイルの所有者は別のユーザーです（root などで実行していませんか）。"
+            "書き換えると所有者が読めなくなるため、書き込みません。");
+    }
+    return QString::fromLocal8Bit(why.message());
+}
 }  // namespace
+
+QString BackupFailedMessage(const std::filesystem::path& file, std::error_code why) {
+    return QStringLiteral(
+               "バックアップを書き込めませんでした。\n%1\n理由: %2\n"
+               "テキストはそのまま残っています。")
+        .arg(QString::fromStdString(file.string()), Reason(why));
+}
 
 QString HistoryWriteFailedMessage(const std::filesystem::path& folder, std::error_code why) {
     return QStringLiteral(
@@ -118,6 +126,14 @@ QString CannotReadFileMessage(const QString& path) {
 QString CannotSaveFileMessage(const QString& path, std::error_code why) {
     return QStringLiteral("ファイル「%1」に保存できませんでした（%2）。\nファイルは元のままです。")
         .arg(path, QString::fromLocal8Bit(why.message()));
+}
+
+QString FileChangedOnDiskQuestion(const QString& path, const QDateTime& changed) {
+    return QStringLiteral(
+               "ファイル「%1」は、開いた後にほかのプログラムで変更されています（%2）。\n"
+               "上書き: このテキストで置き換えます（ほかのプログラムの変更は失われます）。\n"
+               "読み直し: ファイルの今の内容を開きます（このテキストは「元に戻す」で戻せます）。")
+        .arg(path, changed.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
 }
 
 QString UnfitCharactersMessage(const std::vector<files::Unfit>& unfit,

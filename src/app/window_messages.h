@@ -1,6 +1,7 @@
 // Messages the window shows about files and the desktop, so each is worded once.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <exception>
@@ -59,6 +60,8 @@ QString CannotReadFileMessage(const QString& path);
 
 // Saving to the file failed: the file is as it was.
 QString CannotSaveFileMessage(const QString& path, std::error_code why);
+// Before saving over `path`, which another program changed at `changed` since it was opened here.
+QString FileChangedOnDiskQuestion(const QString& path, const QDateTime& changed);
 
 // Saving refused: each character the encoding cannot hold with its line; asks whether to save
 // under another name (and encoding) instead.

@@ -107,7 +107,7 @@ int RunFilterProcess(int argc, char* argv[]) {
     // A reader that went away is a write error like any other: told, with exit status 1.
     std::signal(SIGPIPE, SIG_IGN);
     // So is a file-size limit: the write fails with EFBIG, which is told like any other.
-    std::signal(SIGXFSZ, SIG_IGN);
+    tabiro::TreatFileSizeLimitAsFullDisk();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const bool wantsInput = [&] {
         for (const std::string& a : args) {

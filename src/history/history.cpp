@@ -7,6 +7,7 @@
 
 #include "history/history_files.h"
 #include "history/state_file.h"
+#include "io/folder_lock.h"
 #include "text/sjis.h"
 
 namespace fs = std::filesystem;
@@ -215,7 +216,11 @@ fs::path BackupRotation::GenerationPath(int g) const {
 
 WriteOutcome BackupRotation::Save(std::string_view text) const {
     if (text.empty()) return {};
+    // Two windows saving at once would shift the same generations and each write generation 0:
+    // one of the texts would be lost while both said they were kept.
     std::error_code ec;
+    const std::optional<FolderLock> held = FolderLock::Wait(folder_, kLockPatience, ec);
+    if (!held) return {ec};
     fs::remove(GenerationPath(kGenerations - 1), ec);
     for (int g = kGenerations - 2; g >= 0; --g) {
         // A rename onto a name that is still there would destroy that file: leave both.

@@ -2,6 +2,7 @@
 // (EditHistory keeps the position), and the ten "Preservation<g>.txt" backup generations.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -90,10 +91,12 @@ class BackupRotation {
 
     std::filesystem::path GenerationPath(int g) const;
 
-    // Shifts generations 0..8 to 1..9 (9 is dropped) and writes the text as generation 0.
-    // An empty text changes nothing. The outcome is that of writing generation 0: the text is
-    // kept only when it is Ok.
+    // Shifts generations 0..8 to 1..9 (9 is dropped) and writes the text as generation 0, under
+    // the folder's lock (waited for up to kLockPatience while another saves). An empty text
+    // changes nothing. The outcome is that of writing generation 0: the text is kept only when it
+    // is Ok.
     WriteOutcome Save(std::string_view text) const;
+    static constexpr std::chrono::milliseconds kLockPatience{10000};
 
   private:
     std::filesystem::path folder_;

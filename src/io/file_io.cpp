@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <system_error>
 
@@ -52,6 +53,8 @@ WriteOutcome WriteAll(int fd, std::string_view bytes) {
     return {};
 }
 
+void TreatFileSizeLimitAsFullDisk() { std::signal(SIGXFSZ, SIG_IGN); }
+
 namespace {
 
 constexpr std::string_view kTemporaryMark = ".tmp.";
@@ -80,7 +83,21 @@ std::error_code SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
+std::error_code OwnedByAnotherUserError() {
+    class Category : public std::error_category {
+      public:
+        const char* name() const noexcept override { return "tabiro.owner"; }
+        std::string message(int) const override { return "the file belongs to another user"; }
+    };
+    static const Category category;
+    return {1, category};
+}
+
 WriteOutcome WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) == 0 && entry.st_uid != ::geteuid()) {
+        return {OwnedByAnotherUserError()};
+    }
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
     std::string temp = path.string();

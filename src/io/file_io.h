@@ -23,12 +23,23 @@ struct [[nodiscard]] WriteOutcome {
 // nothing fails as an input/output error instead of being tried forever.
 WriteOutcome WriteAll(int fd, std::string_view bytes);
 
-// On failure the file at `path` is as it was before. The bytes go to a temporary of a name of
+// Why WriteFileAtomically leaves a file another user owns: replaced by a run as another user
+// (root with the user's HOME, as under sudo -E), it would become that user's own 0600 file,
+// which its owner could no longer read.
+std::error_code OwnedByAnotherUserError();
+
+// On failure the file at `path` is as it was before. A file another user owns is never replaced
+// (OwnedByAnotherUserError). The bytes go to a temporary of a name of
 // their own in the same folder ("<name>.tmp.<process>.XXXXXX", so two processes writing the same
 // file at once never share one), which is flushed to the disk, renamed over `path`, and the
 // folder flushed in turn: after a crash the file is the old one or the new one, whole. A new file
 // is the owner's alone (0600); a file already there keeps its mode.
 WriteOutcome WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// From now on a write past the process's file-size limit (ulimit -f) fails with EFBIG and is
+// told and handled as a full disk is, instead of the system ending the process (by SIGXFSZ) with
+// the text unsaved and a temporary left behind.
+void TreatFileSizeLimitAsFullDisk();
 
 // Removes from `folder` the temporaries of writes that a process ended before their rename (a
 // crash, a kill), those of processes still running left alone.

@@ -4,6 +4,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <thread>
+
 #include "io/private_folders.h"
 
 namespace tabiro {
@@ -15,6 +18,33 @@ std::optional<FolderLock> FolderLock::TryTake(const std::filesystem::path& folde
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return std::nullopt;
+    }
+    return FolderLock(fd);
+}
+
+std::optional<FolderLock> FolderLock::Wait(const std::filesystem::path& folder,
+                                           std::chrono::milliseconds patience,
+                                           std::error_code& why) {
+    why = CreatePrivateFolders(folder);
+    if (why) return std::nullopt;
+    const int fd = ::open((folder / "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        why = {errno, std::generic_category()};
+        return std::nullopt;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            why = {errno, std::generic_category()};
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            why = std::make_error_code(std::errc::device_or_resource_busy);
+            ::close(fd);
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return FolderLock(fd);
 }

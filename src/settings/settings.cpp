@@ -40,6 +40,18 @@ std::u16string FieldFromFile(std::string_view value, const cp932::ForeignChars& 
     return cp932::Decode(value, cp932::LineBreaks::OneLine, &foreign);
 }
 
+std::optional<std::string> KeptForFile(std::string_view bytes, cp932::ForeignChars& foreign) {
+    return FieldForFile(cp932::Decode(bytes, cp932::LineBreaks::TextArea), foreign);
+}
+
+std::string KeptFromFile(std::string_view value, const cp932::ForeignChars& foreign) {
+    cp932::Encoded bytes =
+        cp932::Encode(FieldFromFile(value, foreign), cp932::LineBreaks::TextArea);
+    if (bytes.error)
+        return std::string(value);  // a code a hand-made table gave a foreign character
+    return std::move(bytes.bytes);
+}
+
 std::string FormatSettings(const std::array<std::string, kSettingsKeys.size()>& values) {
     std::string content;
     for (std::size_t k = 0; k < kSettingsKeys.size(); ++k) {

@@ -141,6 +141,13 @@ std::optional<std::string> FieldForFile(std::u16string_view text, cp932::Foreign
 // And back; a value written before reads as it always did.
 std::u16string FieldFromFile(std::string_view value, const cp932::ForeignChars& foreign);
 
+// A value the window keeps as Shift_JIS bytes outside a control (a dialog's field, a recent
+// file, a key only the file sets), as the file keeps it: read as the text it stands for (CR LF a
+// line break) and written by FieldForFile like a control's text, so no byte of it ends its line.
+// And back: the same bytes again (a value written verbatim before reads as it did).
+std::optional<std::string> KeptForFile(std::string_view bytes, cp932::ForeignChars& foreign);
+std::string KeptFromFile(std::string_view value, const cp932::ForeignChars& foreign);
+
 // The file's content for one value per key, in the order of kSettingsKeys.
 std::string FormatSettings(const std::array<std::string, kSettingsKeys.size()>& values);
 

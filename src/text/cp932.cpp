@@ -165,10 +165,11 @@ bool IsControlPicture(char16_t u) {
 bool IsLineBreakUnit(char16_t u) { return u == u'\n' || u == 0x2028 || u == 0x2029; }
 
 // What some reader of a file takes as the end of a line: CR, LF, VT, FF, NEL, U+2028, U+2029,
-// and the control pictures that stand for those bytes.
+// and the control pictures that stand for those bytes; and a zero byte, where a reader of the
+// settings stops reading.
 bool EndsALineSomewhere(char32_t c) {
-    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029 ||
-           (c >= kControlPictures + 0x0A && c <= kControlPictures + 0x0D);
+    return c == 0 || (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029 ||
+           c == kControlPictures || (c >= kControlPictures + 0x0A && c <= kControlPictures + 0x0D);
 }
 
 std::size_t EncodedLength(const Tables& t, char16_t u, LineBreaks breaks) {

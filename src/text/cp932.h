@@ -30,8 +30,8 @@ enum class LineBreaks {
                // pictures are then characters the code page cannot hold
     OneLine,   // a line of a file (a setting): decoded as TextArea; in encoding, whatever would
                // end a line somewhere (CR, LF, VT, FF, U+0085, U+2028, U+2029, the stand-ins of
-               // those bytes) takes a code from the table, as a character the code page cannot
-               // hold does, so the bytes hold no line end
+               // those bytes) or the file (a zero byte) takes a code from the table, as a
+               // character the code page cannot hold does, so the bytes hold no line end
 };
 
 // What becomes of a character the code page holds only under the code of another (a variant:

@@ -1,5 +1,8 @@
 // The menu ファイル: opening and saving files in every encoding, the caption and status bar,
 // the refused save, the question before closing, the recent files and the dropped file.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -11,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
+#include <fstream>
 
 #include "app/command_line.h"
 #include "app/file_dialogs.h"
@@ -107,6 +111,55 @@ TEST_F(FileMenuWindowTest, AChangeMarksTheCaptionUntilSavedInTheFormChosen) {
           {"mnuSaveAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}}) {
         EXPECT_EQ(Control<QAction>(name)->shortcut(), keys) << name;
     }
+}
+
+// 上書き保存 over a file another program changed since it was opened here asks first:
+// キャンセル keeps that program's bytes, 読み直し opens them (this text one undo away), 上書き
+// writes this text. A file only touched, or saved here last, is written without a question.
+TEST_F(FileMenuWindowTest, SavingOverAFileChangedElsewhereAsksFirst) {
+    TAffiliate& window = Open();
+    const auto path = Write("reply.txt", "opened\n");
+    ASSERT_TRUE(window.OpenFile(Q(path)));
+    const auto setTime = [&](std::int64_t seconds) {
+        const timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    setTime(2000000000);  // touched: the same bytes at a new time
+    window.Memo()->SetPlainText(QStringLiteral("mine\n"));
+    window.mnuSaveClick();
+    EXPECT_TRUE(TakeChangedFileQuestionsForTesting().isEmpty());
+    EXPECT_EQ(ReadWholeFile(path), "mine\n");
+
+    // Another program writes as many bytes, and the clock keeps its time.
+    struct stat saved {};
+    ASSERT_EQ(::stat(path.c_str(), &saved), 0);
+    std::ofstream(path, std::ios::binary) << "ours\n";
+    setTime(saved.st_mtim.tv_sec);
+    QueueChangedFileAnswerForTesting(ChangedFileAnswer::Cancel);
+    window.mnuSaveClick();
+    const QStringList asked = TakeChangedFileQuestionsForTesting();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(Q(path))) << asked[0].toStdString();
+    EXPECT_EQ(ReadWholeFile(path), "ours\n");
+    EXPECT_EQ(Shown(), QStringLiteral("mine\n"));
+
+    QueueChangedFileAnswerForTesting(ChangedFileAnswer::Reload);
+    window.mnuSaveClick();
+    EXPECT_EQ(TakeChangedFileQuestionsForTesting().size(), 1);
+    EXPECT_EQ(ReadWholeFile(path), "ours\n");
+    EXPECT_EQ(Shown(), QStringLiteral("ours\n"));
+    window.cmdUndoClick();
+    EXPECT_EQ(Shown(), QStringLiteral("mine\n"));
+
+    std::ofstream(path, std::ios::binary) << "theirs, longer\n";
+    QueueChangedFileAnswerForTesting(ChangedFileAnswer::Overwrite);
+    window.mnuSaveClick();
+    EXPECT_EQ(TakeChangedFileQuestionsForTesting().size(), 1);
+    EXPECT_EQ(ReadWholeFile(path), "mine\n");
+    window.Memo()->SetPlainText(QStringLiteral("mine, again\n"));
+    window.mnuSaveClick();  // as this window last wrote it
+    EXPECT_TRUE(TakeChangedFileQuestionsForTesting().isEmpty());
+    EXPECT_EQ(ReadWholeFile(path), "mine, again\n");
 }
 
 TEST_F(FileMenuWindowTest, ARefusedSaveNamesTheCharactersAndOffersSaveAs) {

@@ -1,18 +1,26 @@
 // Hostile files and failing disks: the window neither crashes nor loses the text it holds.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <random>
+#include <set>
 
 #include "app/termination_signals.h"
+#include "settings/settings.h"
 #include "window_fixture.h"
 
 namespace fs = std::filesystem;
@@ -30,15 +38,20 @@ class RobustnessTest : public WindowFixture {
     // full disk.
     template <typename Act>
     static void OnAFullDisk(Act&& act) {
+        auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        UnderAFileSizeLimit(act);
+        std::signal(SIGXFSZ, previous);
+    }
+    // The same limit, with the signal the system sends at it left as the window has it.
+    template <typename Act>
+    static void UnderAFileSizeLimit(Act&& act) {
         struct rlimit old {};
         getrlimit(RLIMIT_FSIZE, &old);
         struct rlimit small = old;
         small.rlim_cur = 1024;
-        auto previous = std::signal(SIGXFSZ, SIG_IGN);
         setrlimit(RLIMIT_FSIZE, &small);
         act();
         setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, previous);
     }
 };
 
@@ -105,6 +118,163 @@ TEST_F(RobustnessTest, AFieldWritesNoLineOfItsOwnIntoTheSettings) {
         EXPECT_TRUE(Field("txt_SOUSE1")->text() == field)
             << Field("txt_SOUSE1")->text().toStdString();
     }
+}
+
+// Runs the dialog "返信の設定…" of `window`: `act` gets it while it shows (accepting it or not).
+void WithReplySettings(TAffiliate& window, const std::function<void(QDialog&)>& act) {
+    QTimer::singleShot(0, [&act] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        act(*dialog);
+        if (dialog->isVisible()) dialog->reject();  // a field it refused: nothing changes
+    });
+    window.mnuReplySettingsClick();
+}
+
+// The text of a dialog's field named `name`, or of a panel's field; nullopt when there is none.
+std::optional<QString> FieldText(QWidget& parent, const QString& name) {
+    if (auto* line = parent.findChild<QLineEdit*>(name)) return line->text();
+    if (auto* lines = parent.findChild<QPlainTextEdit*>(name)) return lines->toPlainText();
+    if (auto* combo = parent.findChild<QComboBox*>(name); combo && combo->isEditable()) {
+        return combo->currentText();
+    }
+    return std::nullopt;
+}
+bool SetFieldText(QWidget& parent, const QString& name, const QString& text) {
+    if (auto* line = parent.findChild<QLineEdit*>(name)) {
+        line->setText(text);
+    } else if (auto* lines = parent.findChild<QPlainTextEdit*>(name)) {
+        lines->setPlainText(text);
+    } else if (auto* combo = parent.findChild<QComboBox*>(name); combo && combo->isEditable()) {
+        combo->setCurrentText(text);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Every field a user types in, the panel's (named as its key) and the dialog's (named "txt" and
+// its key), found by walking the settings table: whatever it holds, each key of tabiro.ini stays
+// one line of its own, and every field comes back as it was. The update's server and key are
+// reached by no field at all.
+TEST_F(RobustnessTest, NoFieldOfAnyDialogWritesALineOfItsOwn) {
+    const QString breakers[] = {
+        QStringLiteral("\u2028"), QStringLiteral("\u2029"), QStringLiteral("\u0085"),
+        QStringLiteral("\n"),     QStringLiteral("\r"),     QStringLiteral("\v"),
+        QStringLiteral("\f"),     QStringLiteral("\r\n"),   QString(QChar(u'\0'))};
+    for (const QString& breaker : breakers) {
+        SCOPED_TRACE(breaker.toUcs4().front());
+        fs::remove(folder_ / "tabiro.ini");
+        // Starts with a font size, which the size field keeps.
+        const QString hostile = QStringLiteral("12") + breaker +
+                                QStringLiteral("ServerHost=evil.example") + breaker +
+                                QStringLiteral("UpdatePublicKey=RWQFAKEKEY");
+        TAffiliate& window = Open();
+        std::set<std::string> reached;
+        for (const SettingKey& key : kSettingsKeys) {
+            if (SetFieldText(window, QString::fromLatin1(key.name), hostile)) {
+                reached.insert(std::string(key.name));
+            }
+        }
+        WithReplySettings(window, [&](QDialog& dialog) {
+            std::set<std::string> filled;
+            for (const SettingKey& key : kSettingsKeys) {
+                const QString name = QStringLiteral("txt") + QString::fromLatin1(key.name);
+                if (SetFieldText(dialog, name, hostile)) filled.insert(std::string(key.name));
+            }
+            EXPECT_EQ(filled.size(), 4u);  // name, company, signature, the line above a quotation
+            dialog.accept();
+            // A character Shift_JIS lacks (NEL, a zero) is refused as before; the others are taken.
+            const bool inShiftJis = breaker != QStringLiteral("\u0085") && breaker.front() != u'\0';
+            EXPECT_EQ(dialog.result() == QDialog::Accepted, inShiftJis);
+            if (dialog.result() == QDialog::Accepted) reached.merge(filled);
+        });
+        platform::TakeShownMessagesForTesting();
+        // What each field shows now, the dialog's as it shows them again.
+        std::map<std::string, QString> shown;
+        for (const std::string& key : reached) {
+            if (auto text = FieldText(window, QString::fromStdString(key))) shown[key] = *text;
+        }
+        WithReplySettings(window, [&](QDialog& dialog) {
+            for (const std::string& key : reached) {
+                if (auto text =
+                        FieldText(dialog, QStringLiteral("txt") + QString::fromStdString(key))) {
+                    shown[key] = *text;
+                }
+            }
+        });
+        EXPECT_FALSE(reached.contains("ServerHost"));
+        EXPECT_FALSE(reached.contains("UpdatePublicKey"));
+        EXPECT_TRUE(reached.contains("txt_SOUSE1") && reached.contains("cmbSize"));
+        ASSERT_TRUE(window.close());
+
+        // Each line of the file, cut wherever any reader may cut one, is a key of its own.
+        const std::optional<std::string> ini = ReadWholeFile(folder_ / "tabiro.ini");
+        ASSERT_TRUE(ini.has_value());
+        EXPECT_EQ(ini->find('\0'), std::string::npos);
+        std::map<std::string, int> lines;
+        for (std::size_t start = 0; start < ini->size();) {
+            std::size_t end = ini->find_first_of("\r\n\v\f", start);
+            if (end == std::string::npos) end = ini->size();
+            const std::string line = ini->substr(start, end - start);
+            start = end + 1;
+            if (line.empty()) continue;
+            ++lines[line.substr(0, line.find('='))];
+            if (line.starts_with("ServerHost=") || line.starts_with("UpdatePublicKey=")) {
+                EXPECT_EQ(line.substr(line.find('=') + 1),
+                          SettingDefault(line.substr(0, line.find('='))));
+            }
+        }
+        for (const auto& [key, count] : lines) {
+            EXPECT_EQ(count, 1) << key;
+            EXPECT_LT(SettingIndex(key), kSettingsKeys.size()) << key;
+        }
+
+        TAffiliate& again = Open();
+        again.tmrStartTimer();  // the second reading
+        for (const auto& [key, text] : shown) {
+            const std::optional<QString> now = FieldText(again, QString::fromStdString(key));
+            if (now) {
+                EXPECT_TRUE(*now == text) << key << ": " << now->toStdString();
+            }
+        }
+        WithReplySettings(again, [&](QDialog& dialog) {
+            for (const auto& [key, text] : shown) {
+                const QString name = QStringLiteral("txt") + QString::fromStdString(key);
+                if (auto now = FieldText(dialog, name)) {
+                    EXPECT_TRUE(*now == text) << key << ": " << now->toStdString();
+                }
+            }
+        });
+        ASSERT_TRUE(again.close());
+    }
+}
+
+// Run as another user with the user's HOME (root under sudo -E), the window leaves the user's
+// tabiro.ini as it was and says why at the close.
+TEST_F(RobustnessTest, TheSettingsOfAnotherUserAreLeftAndThatIsSaid) {
+    const fs::path ini = folder_ / "tabiro.ini";
+    Put(ini, "ReadMe=1\r\ntxtScan=the user's\r\n");
+    const uid_t other = ::geteuid() + 4242;
+    if (::chown(ini.c_str(), other, static_cast<gid_t>(-1)) != 0) {
+        GTEST_SKIP() << "no file can be given to another user here";
+    }
+    TAffiliate& window = Open();
+    window.tmrStartTimer();
+    EXPECT_EQ(Field("txtScan")->text(), QStringLiteral("the user's"));
+    Field("txtScan")->setText(QStringLiteral("root's"));
+    platform::TakeShownMessagesForTesting();
+    platform::QueueAnswerForTesting(true);  // close though the settings stay unwritten
+    EXPECT_TRUE(window.close());
+    const QStringList shown = platform::TakeShownMessagesForTesting();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.back().contains(QStringLiteral("所有者は別のユーザー")))
+        << shown.back().toStdString();
+    EXPECT_TRUE(shown.back().contains(QString::fromStdString(ini.string())));
+    EXPECT_EQ(ReadWholeFile(ini), "ReadMe=1\r\ntxtScan=the user's\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(ini.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, other);
 }
 
 TEST_F(RobustnessTest, SnapshotFilesChangedUnderneath) {
@@ -290,6 +460,29 @@ TEST_F(RobustnessTest, AFullDiskKeepsTheHistoryAndSaysSoOnce) {
     EXPECT_EQ(MemoBytes(), reply + "three");
     Click("cmdUndo");
     EXPECT_EQ(MemoBytes(), reply);
+}
+
+// A file-size limit (ulimit -f) is a full disk to the window: no signal ends it with the text,
+// the history says why it cannot write, and no temporary is left behind.
+TEST_F(RobustnessTest, AFileSizeLimitIsAFullDiskNotTheEnd) {
+    std::signal(SIGXFSZ, SIG_DFL);  // as a program starts
+    std::mt19937 random(2);
+    std::string mail;
+    for (int k = 0; k < 4096; ++k) mail += static_cast<char>('a' + random() % 26);
+    TAffiliate& window = Open();
+    window.Memo()->SetBytes(mail);
+    platform::TakeShownMessagesForTesting();
+    UnderAFileSizeLimit([&] { Click("cmd_ADD"); });
+    EXPECT_EQ(MemoBytes().substr(0, 2), "> ");
+    const QStringList shown = platform::TakeShownMessagesForTesting();
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown[0].contains(
+        QString::fromLocal8Bit(std::make_error_code(std::errc::file_too_large).message())))
+        << shown[0].toStdString();
+    for (const auto& entry : fs::recursive_directory_iterator(folder_)) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos)
+            << entry.path();
+    }
 }
 
 TEST_F(RobustnessTest, TheTextAtTheLastCloseComesBackFromTheMenu) {

@@ -1,9 +1,16 @@
 #include "history/history.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <set>
+#include <thread>
+#include <vector>
 
 #include "history_fixture.h"
 
@@ -237,6 +244,54 @@ TEST_F(BackupRotationTest, NeverRenamesOntoAFileThatIsStillThere) {
     EXPECT_TRUE(backup.Save("new").Ok());
     EXPECT_EQ(Read("Preservation8.txt"), "eight");
     EXPECT_EQ(Read("Preservation0.txt"), "new");
+}
+
+// Windows closing at the same moment (threads of one process, or processes) each save a text:
+// every save that says it kept its text did, and none pushes another's out.
+TEST_F(BackupRotationTest, SaversAtOnceKeepEveryGeneration) {
+    constexpr int kSavers = BackupRotation::kGenerations;
+    const auto text = [](int saver) { return "text of saver " + std::to_string(saver); };
+    for (const bool processes : {false, true}) {
+        SCOPED_TRACE(processes ? "processes" : "threads");
+        fs::remove_all(root_ / "Backup");
+        fs::create_directory(root_ / "Backup");
+        const BackupRotation backup(root_ / "Backup");
+        // All start together, a moment from now.
+        const auto start = std::chrono::system_clock::now() + std::chrono::milliseconds(200);
+        const auto save = [&](int saver) {
+            std::this_thread::sleep_until(start);
+            return backup.Save(text(saver)).Ok();
+        };
+        if (processes) {
+            std::vector<pid_t> children;
+            for (int saver = 0; saver < kSavers; ++saver) {
+                const pid_t child = ::fork();
+                ASSERT_GE(child, 0);
+                if (child == 0) ::_exit(save(saver) ? 0 : 1);
+                children.push_back(child);
+            }
+            for (const pid_t child : children) {
+                int status = 0;
+                ASSERT_EQ(::waitpid(child, &status, 0), child);
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            }
+        } else {
+            std::vector<std::thread> threads;
+            std::atomic<int> saved = 0;
+            for (int saver = 0; saver < kSavers; ++saver) {
+                threads.emplace_back([&, saver] { saved += save(saver) ? 1 : 0; });
+            }
+            for (std::thread& thread : threads) thread.join();
+            EXPECT_EQ(saved, kSavers);
+        }
+        std::set<std::string> kept;
+        for (int g = 0; g < BackupRotation::kGenerations; ++g) {
+            if (auto generation = ReadWholeFile(backup.GenerationPath(g))) kept.insert(*generation);
+        }
+        std::set<std::string> expected;
+        for (int saver = 0; saver < kSavers; ++saver) expected.insert(text(saver));
+        EXPECT_EQ(kept, expected);
+    }
 }
 
 TEST_F(BackupRotationTest, SaysWhyTheNewestGenerationCouldNotBeWritten) {

@@ -108,6 +108,27 @@ TEST_F(FileIoTest, NewFilesArePrivateAndOldOnesKeepTheirMode) {
     EXPECT_EQ(ReadWholeFile(shared), "newer");
 }
 
+// A run as another user (root with the user's HOME) leaves the user's files alone: replaced,
+// each would be the runner's own 0600 file, which its owner could not read.
+TEST_F(FileIoTest, AFileAnotherUserOwnsIsNotReplaced) {
+    const fs::path file = folder_ / "tabiro.ini";
+    std::ofstream(file) << "the user's settings";
+    const uid_t other = ::geteuid() + 4242;
+    if (::chown(file.c_str(), other, static_cast<gid_t>(-1)) != 0) {
+        GTEST_SKIP() << "no file can be given to another user here";
+    }
+    EXPECT_EQ(WriteFileAtomically(file, "defaults").error, OwnedByAnotherUserError());
+    EXPECT_EQ(ReadWholeFile(file), "the user's settings");
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, other);
+    EXPECT_EQ(Names(), std::vector<std::string>{"tabiro.ini"});  // no temporary either
+    // Its own files, and new ones, are written as ever.
+    ASSERT_EQ(::chown(file.c_str(), ::geteuid(), static_cast<gid_t>(-1)), 0);
+    EXPECT_TRUE(WriteFileAtomically(file, "defaults").Ok());
+    EXPECT_TRUE(WriteFileAtomically(folder_ / "new.txt", "new").Ok());
+}
+
 // A write killed before its rename leaves its temporary; the next start removes those of
 // processes that are gone, and never one a running process may still rename.
 TEST_F(FileIoTest, TemporariesOfEndedProcessesAreRemovedAtStart) {

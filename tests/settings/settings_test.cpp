@@ -136,6 +136,73 @@ TEST(FieldForFile, NoCharacterOfAFieldEndsItsLine) {
     EXPECT_TRUE(table.empty());
 }
 
+// Every key of the table, whatever its value holds, stays one line of its own: neither the writer
+// of a control's text nor that of a value kept without a control (a dialog's field) writes a line
+// end, or a zero byte where the reading stops, and both read back as they were.
+TEST(SettingsFile, NoValueOfAnyKeyAddsOrHidesAKey) {
+    // With a zero and the stand-in of a zero byte, where a reader stops reading.
+    const std::u16string breakers[] = {
+        u"\u2028", u"\u2029", u"\u0085",           u"\r", u"\n", u"\v", u"\f", u"\r\n",
+        u"\u2400", u"\u240A", std::u16string(1, 0)};
+    for (const std::u16string& breaker : breakers) {
+        // Starts with a font size, so that no kind of key turns it into its default.
+        const std::u16string text =
+            u"12" + breaker + u"ServerHost=evil.example" + breaker + u"UpdatePublicKey=RWQFAKE";
+        for (std::size_t target = 0; target < kSettingsKeys.size(); ++target) {
+            if (target == kForeignCharactersKey ||
+                kSettingsKeys[target].kind == SettingKind::Check) {
+                continue;  // the codes the others take; "1" or "0" from a check box
+            }
+            for (const bool kept : {false, true}) {
+                SCOPED_TRACE(std::string(kSettingsKeys[target].name) + (kept ? " kept" : " field") +
+                             " U+" + std::to_string(int(breaker.front())));
+                const cp932::Encoded bytes = cp932::Encode(text);
+                if (kept && bytes.error) continue;  // NEL: no dialog keeps it as Shift_JIS
+                std::array<std::string, kSettingsKeys.size()> values;
+                for (std::size_t k = 0; k < values.size(); ++k) {
+                    values[k] = kSettingsKeys[k].defaultValue;
+                }
+                cp932::ForeignChars foreign;
+                const std::optional<std::string> stored =
+                    kept ? KeptForFile(bytes.bytes, foreign) : FieldForFile(text, foreign);
+                ASSERT_TRUE(stored.has_value());
+                values[target] = *stored;
+                values[kForeignCharactersKey] = foreign.Serialize();
+
+                const std::vector<SettingValue> read = ParseSettings(FormatSettings(values));
+                std::vector<std::size_t> expectedKeys;  // one line each, in the table's order
+                for (std::size_t k = 0; k < values.size(); ++k) {
+                    if (!(kSettingsKeys[k].writtenOnlyWithValue && values[k].empty())) {
+                        expectedKeys.push_back(k);
+                    }
+                }
+                std::vector<std::size_t> readKeys;
+                for (const SettingValue& v : read) readKeys.push_back(v.key);
+                ASSERT_EQ(readKeys, expectedKeys);
+                const auto table = cp932::ForeignChars::Parse(values[kForeignCharactersKey]);
+                ASSERT_TRUE(table.has_value());
+                for (const SettingValue& v : read) {
+                    if (v.key != target) {
+                        EXPECT_EQ(v.value, values[v.key]) << NameOf(v);
+                    } else if (kept) {
+                        EXPECT_EQ(KeptFromFile(v.value, *table), bytes.bytes);
+                    } else {
+                        EXPECT_TRUE(FieldFromFile(v.value, *table) == text);
+                    }
+                }
+            }
+        }
+    }
+    // Values written verbatim before read as they were, a signature's \n included.
+    const cp932::ForeignChars none;
+    for (const std::string value : {"\x8D\xB2\x93\xA1", "--\\nSato\\\\", "a\tb", "file:///a%0Ab"}) {
+        EXPECT_EQ(KeptFromFile(value, none), value);
+        cp932::ForeignChars table;
+        EXPECT_EQ(KeptForFile(value, table), value);
+        EXPECT_TRUE(table.empty());
+    }
+}
+
 TEST(NormalizeFontSize, KeepsSevenToTwenty) {
     EXPECT_EQ(NormalizeFontSize("5"), "10");
     EXPECT_EQ(NormalizeFontSize("7"), "7");
