@@ -167,6 +167,8 @@ class TAffiliate : public QMainWindow {
   private:
     void FormCreate();
     void SetUpControls();
+    // Accessible names and descriptions, and the tab order.
+    void NameTheControls();
     void TakeNumberedControls();
     void ConnectHandlers();
     bool FormCloseQuery();
