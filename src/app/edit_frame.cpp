@@ -31,7 +31,7 @@ bool TAffiliate::RefusesForeignChars(std::string_view bytes) {
 }
 
 void TAffiliate::ShowState(const Snapshot& state) {
-    ui_->MemoX->SetBytes(state.bytes, &state.foreign);
+    ui_->MemoX->ShowBytes(state.bytes, &state.foreign);
     MarkUnsaved();
     // Its characters beyond the code page may take other codes in this window's table.
     if (!state.foreign.empty()) {
