@@ -16,10 +16,12 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 
 #include "app/memo_edit.h"
+#include "app/panel_names.h"
 #include "app/platform.h"
 #include "app/waits.h"
 #include "app/window_messages.h"
@@ -153,22 +155,11 @@ void TAffiliate::SetUpControls() {
     yellow.setColor(QPalette::WindowText, Qt::yellow);
     ui_->lblMojiSU->setPalette(yellow);
 
-    // Assistive technology and UI automation find each control by its caption, or by its name
-    // where it has none.
-    for (QWidget* control : ui_->Panel1->findChildren<QWidget*>()) {
-        QString name;
-        if (auto* button = qobject_cast<QAbstractButton*>(control)) name = button->text();
-        if (auto* label = qobject_cast<QLabel*>(control)) name = label->text();
-        if (name.trimmed().isEmpty()) name = control->objectName();
-        control->setAccessibleName(name);
-    }
-    ui_->cmdUndo->setAccessibleName(ui_->cmdUndo->toolTip());
-    ui_->MemoX->setAccessibleName(QStringLiteral("本文"));
+    NameTheControls();
     // A field keeps whatever it is given (a pasted text, a long setting), not 32767 characters.
     for (QLineEdit* field : ui_->Panel1->findChildren<QLineEdit*>()) {
         field->setMaxLength(std::numeric_limits<int>::max());
     }
-    ui_->cmdRedo->setAccessibleName(ui_->cmdRedo->toolTip());
 
     auto makeTimer = [this](const char* name, int intervalMs, bool enabled) {
         auto* timer = new QTimer(this);
@@ -185,6 +176,39 @@ void TAffiliate::SetUpControls() {
     tmrVerCheck2_ = makeTimer("tmrVerCheck2", waits.verCheck2Ms, false);
     tmrVerCheck_ = makeTimer("tmrVerCheck", waits.verCheckMs, true);
     tmrClose_ = makeTimer("tmrClose", waits.closeMs, true);
+}
+
+namespace {
+constexpr int kPanelRowHeight = 23;  // the panel's rows of controls, 22 pixels high with a gap
+}  // namespace
+
+void TAffiliate::NameTheControls() {
+    // Assistive technology and UI automation find each control by its name: its caption, or one
+    // of its own where the caption says nothing by itself (a field, "esc", "->").
+    for (QWidget* control : ui_->Panel1->findChildren<QWidget*>()) {
+        QString caption;
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) caption = button->text();
+        if (auto* label = qobject_cast<QLabel*>(control)) caption = label->text();
+        control->setAccessibleName(caption.trimmed().isEmpty() ? control->objectName() : caption);
+    }
+    for (const PanelControlName& entry : PanelControlNames()) {
+        auto* control = ui_->Panel1->findChild<QWidget*>(entry.object);
+        if (control == nullptr) continue;
+        if (!entry.name.isEmpty()) control->setAccessibleName(entry.name);
+        control->setAccessibleDescription(entry.description);
+    }
+    ui_->MemoX->setAccessibleName(QStringLiteral("本文"));
+    // The tab key goes through the panel row by row, left to right, then to the text.
+    const auto row = [](const QWidget* w) { return (w->y() + w->height() / 2) / kPanelRowHeight; };
+    QList<QWidget*> stops;
+    for (QWidget* control : ui_->Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if ((control->focusPolicy() & Qt::TabFocus) != 0) stops.push_back(control);
+    }
+    std::stable_sort(stops.begin(), stops.end(), [&](const QWidget* a, const QWidget* b) {
+        return std::pair(row(a), a->x()) < std::pair(row(b), b->x());
+    });
+    stops.push_back(ui_->MemoX);
+    for (qsizetype i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
 }
 
 void TAffiliate::ConnectHandlers() {

@@ -171,6 +171,8 @@ class TAffiliate : public QMainWindow {
   private:
     void FormCreate();
     void SetUpControls();
+    // Accessible names and descriptions, and the tab order.
+    void NameTheControls();
     void TakeNumberedControls();
     void ConnectHandlers();
     bool FormCloseQuery();
@@ -186,7 +188,7 @@ class TAffiliate : public QMainWindow {
     // Shows a state of the history, read with its own table of characters.
     void ShowState(const Snapshot& state);
     // The same without marking the text changed: the state is what the text was.
-    void PutStateBack(const Snapshot& state);
+    void PutStateBack(const Snapshot& state, bool followCaret = false);
     // True, after a message listing them, when the bytes hold characters beyond the code page.
     bool RefusesForeignChars(std::string_view bytes);
     // The text area's bytes as bytes of a Japanese encoding, for commands that read them so.

@@ -35,12 +35,17 @@ std::string TAffiliate::AsJapaneseBytes(std::string_view bytes) const {
 }
 
 void TAffiliate::ShowState(const Snapshot& state) {
-    PutStateBack(state);
+    // A step keeps the caret, and a reading being composed, where they were (through the change).
+    PutStateBack(state, true);
     MarkUnsaved();
 }
 
-void TAffiliate::PutStateBack(const Snapshot& state) {
-    ui_->MemoX->SetBytes(state.bytes, &state.foreign);
+void TAffiliate::PutStateBack(const Snapshot& state, bool followCaret) {
+    if (followCaret) {
+        ui_->MemoX->ShowBytes(state.bytes, &state.foreign);
+    } else {
+        ui_->MemoX->SetBytes(state.bytes, &state.foreign);
+    }
     // Its characters beyond the code page may take other codes in this window's table.
     if (!state.foreign.empty()) {
         if (const std::optional<std::string> shown = ReadText()) history_->ShownAs(*shown);

@@ -259,10 +259,23 @@ void MemoEdit::WriteDocument(std::string_view utf8, bool pieced) {
 
 cp932::Encoded MemoEdit::Bytes() {
     SetCompositionAside();
-    cp932::Encoded encoded = cp932::EncodeFromUtf8(Utf8(), &foreign_);
+    return EncodeWithTable(Utf8());
+}
+
+cp932::Encoded MemoEdit::CommittedBytes() const {
+    const auto [before, after] = CommittedText();
+    if (after.empty()) return EncodeWithTable(before);
+    std::string joined;
+    joined.reserve(before.size() + after.size());
+    joined.append(before).append(after);
+    return EncodeWithTable(joined);
+}
+
+cp932::Encoded MemoEdit::EncodeWithTable(std::string_view utf8) const {
+    cp932::Encoded encoded = cp932::EncodeFromUtf8(utf8, &foreign_);
     if (!encoded.error || foreign_.empty()) return encoded;
     RebuildForeign();
-    return cp932::EncodeFromUtf8(Utf8(), &foreign_);
+    return cp932::EncodeFromUtf8(utf8, &foreign_);
 }
 
 cp932::Encoded MemoEdit::BytesOf(std::u16string_view text) const {
@@ -299,6 +312,19 @@ bool MemoEdit::IsEmpty() const {
 
 void MemoEdit::SetBytes(std::string_view bytes, const cp932::ForeignChars* foreign) {
     SetUtf8(cp932::DecodeToUtf8(bytes, foreign != nullptr ? foreign : &foreign_));
+}
+
+void MemoEdit::ShowBytes(std::string_view bytes, const cp932::ForeignChars* foreign) {
+    if (!composition_) {
+        SetBytes(bytes, foreign);
+        return;
+    }
+    SetCompositionAside();
+    const std::string utf8 = cp932::DecodeToUtf8(bytes, foreign != nullptr ? foreign : &foreign_);
+    // Set aside, the reading left the text before it as it was.
+    const std::size_t at = MapThroughChange(Utf8(), utf8, composition_->start);
+    SetUtf8(utf8);
+    Send(SCI_GOTOPOS, at);  // where it comes back
 }
 
 void MemoEdit::SetPlainText(const QString& text) { SetUtf8(TextAreaUtf8(AsU16(text))); }

@@ -41,6 +41,9 @@ class MemoEdit : public QsciScintilla, private QAccessible::ActivationObserver {
     // from the characters still present (see SetForeignHolders); the error is set only when
     // the text alone holds more such characters than there are codes.
     cp932::Encoded Bytes();
+    // The same text read without setting a reading aside: the document does not change, so a
+    // reader that only looks (the check before sending) is not told of a change it made itself.
+    cp932::Encoded CommittedBytes() const;
     // Another text (a field) in bytes by the same table, by the same rule.
     cp932::Encoded BytesOf(std::u16string_view text) const;
     bool IsEmpty() const;
@@ -57,6 +60,9 @@ class MemoEdit : public QsciScintilla, private QAccessible::ActivationObserver {
     // selected and the first line is in view. The bytes are read with Foreign(), or with
     // `foreign` when they come with a table of their own (a snapshot).
     void SetBytes(std::string_view bytes, const cp932::ForeignChars* foreign = nullptr);
+    // The same for a step of the history, except that a reading being composed stays where it
+    // was typed, mapped through the change (MapThroughChange), and the caret with it.
+    void ShowBytes(std::string_view bytes, const cp932::ForeignChars* foreign = nullptr);
 
     struct ByteSelection {
         std::size_t start = 0;
@@ -167,6 +173,10 @@ class MemoEdit : public QsciScintilla, private QAccessible::ActivationObserver {
     void TrackComposition(const QInputMethodEvent& event);
     // A commit that replaces text around the caret, as one change.
     void ReplaceAroundCaret(const QInputMethodEvent& event);
+    // The commit of a reading that replaced text an input method took out for it, at the caret:
+    // the removal and the commit made one change. False when the removal is not the last change
+    // (nothing is done then).
+    bool CommitReconversion(const QString& commit);
     // The text without the reading: before it and after it.
     std::pair<std::string_view, std::string_view> CommittedText() const;
     void TellInputMethodOfMove(int updated);
@@ -197,6 +207,8 @@ class MemoEdit : public QsciScintilla, private QAccessible::ActivationObserver {
     unsigned long noticeMask_ = 0;  // the changes the component tells of
     // The table made again from the characters still present.
     void RebuildForeign() const;
+    // UTF-8 of the text area in bytes by the table (see Bytes).
+    cp932::Encoded EncodeWithTable(std::string_view utf8) const;
 
     mutable cp932::ForeignChars foreign_;
     std::function<std::vector<QString>()> foreignHolders_;
@@ -210,6 +222,12 @@ class MemoEdit : public QsciScintilla, private QAccessible::ActivationObserver {
     bool marked_ = false;
     unsigned markGeneration_ = 0;
     std::optional<Composition> composition_;
+    // Text an input method took out (an empty commit with a range) for the reading that follows.
+    struct Reconversion {
+        std::size_t at = 0;
+        std::string removed;
+    };
+    std::optional<Reconversion> reconversion_;
     bool compositionAside_ = false;
     bool modifiedUnderReading_ = false;
     long blinkPeriod_ = 0;  // the component's own, in ms

@@ -73,18 +73,66 @@ std::pair<std::string_view, std::string_view> MemoEdit::CommittedText() const {
 }
 
 void MemoEdit::ReplaceAroundCaret(const QInputMethodEvent& event) {
-    Send(SCI_BEGINUNDOACTION);
-    // As in Qt's own text boxes: the selection goes first, then the range counts from the caret.
-    if (Send(SCI_GETSELECTIONEMPTY) == 0) SendScintilla(SCI_REPLACESEL, 0UL, "");
+    // The range counts from the caret in the text as the input method saw it, the selection still
+    // in it: IBus hands an engine's range on as it came, so reconverting a selection names the
+    // selection itself (Qt's own text boxes take the selection out first and lose as much again
+    // before it; fcitx5's Qt module turns the range into their terms, which never reaches here).
     const std::string_view text = Utf8();
     const auto caret = static_cast<std::size_t>(Send(SCI_GETCURRENTPOS));
-    const std::size_t from = MoveByUnits(text, caret, event.replacementStart());
-    const std::size_t to = MoveByUnits(text, from, std::max(0, event.replacementLength()));
+    const auto selectionFrom = static_cast<std::size_t>(Send(SCI_GETSELECTIONSTART));
+    const auto selectionTo = static_cast<std::size_t>(Send(SCI_GETSELECTIONEND));
+    std::size_t from = MoveByUnits(text, caret, event.replacementStart());
+    std::size_t to = MoveByUnits(text, from, std::max(0, event.replacementLength()));
+    const bool selected = selectionFrom < selectionTo;
+    const bool meets = selected && from <= selectionTo && to >= selectionFrom;
+    if (meets) {
+        from = std::min(from, selectionFrom);
+        to = std::max(to, selectionTo);
+    }
+    const std::string removed(Range(from, to));
     const std::string commit = Utf8Of(event.commitString());
+    Send(SCI_BEGINUNDOACTION);
+    // A selection apart from the range goes as well, as typing replaces it; the later one first.
+    if (selected && !meets && selectionFrom > from)
+        Send(SCI_DELETERANGE, selectionFrom, static_cast<long>(selectionTo - selectionFrom));
     Send(SCI_SETTARGETRANGE, from, static_cast<long>(to));
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(commit.size()), commit.data());
+    if (selected && !meets && selectionFrom < from) {
+        Send(SCI_DELETERANGE, selectionFrom, static_cast<long>(selectionTo - selectionFrom));
+        from -= selectionTo - selectionFrom;
+    }
     Send(SCI_GOTOPOS, from + commit.size());
     Send(SCI_ENDUNDOACTION);
+    // Text taken out for a reading (a reconversion): its commit will replace it as one change.
+    if (commit.empty() && !removed.empty()) {
+        reconversion_ = Reconversion{from, removed};
+    } else {
+        reconversion_.reset();
+    }
+}
+
+bool MemoEdit::CommitReconversion(const QString& commitString) {
+    const std::optional<Reconversion> taken = std::exchange(reconversion_, std::nullopt);
+    if (!taken || static_cast<std::size_t>(Send(SCI_GETCURRENTPOS)) != taken->at) return false;
+    // The removal is the last change in the text area's own undo: taken back, it and the commit
+    // become one replacement.
+    const long length = Send(SCI_GETLENGTH);
+    if (Send(SCI_CANUNDO) == 0) return false;
+    Send(SCI_UNDO);
+    const std::size_t end = taken->at + taken->removed.size();
+    if (Send(SCI_GETLENGTH) != length + static_cast<long>(taken->removed.size()) ||
+        Range(taken->at, end) != taken->removed) {
+        Send(SCI_REDO);
+        Send(SCI_GOTOPOS, taken->at);
+        return false;
+    }
+    const std::string commit = Utf8Of(commitString);
+    Send(SCI_BEGINUNDOACTION);
+    Send(SCI_SETTARGETRANGE, taken->at, static_cast<long>(end));
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(commit.size()), commit.data());
+    Send(SCI_GOTOPOS, taken->at + commit.size());
+    Send(SCI_ENDUNDOACTION);
+    return true;
 }
 
 void MemoEdit::inputMethodEvent(QInputMethodEvent* event) {
@@ -104,7 +152,7 @@ void MemoEdit::inputMethodEvent(QInputMethodEvent* event) {
         }
         if (replaces) {
             ReplaceAroundCaret(*event);
-        } else {
+        } else if (!CommitReconversion(event->commitString())) {
             QInputMethodEvent commit;
             commit.setCommitString(event->commitString());
             QsciScintillaBase::inputMethodEvent(&commit);
@@ -112,10 +160,19 @@ void MemoEdit::inputMethodEvent(QInputMethodEvent* event) {
     }
     if (!commits || !event->preeditString().isEmpty()) {
         if (!composing || commits) modifiedUnderReading_ = Send(SCI_GETMODIFY) != 0;
+        // A reading begun on a selection takes its place (the component removes it first), as
+        // fcitx5 reconverts: its commit replaces the selection as one change.
+        if (!composing && !event->preeditString().isEmpty() && Send(SCI_GETSELECTIONEMPTY) == 0) {
+            const auto from = static_cast<std::size_t>(Send(SCI_GETSELECTIONSTART));
+            const auto to = static_cast<std::size_t>(Send(SCI_GETSELECTIONEND));
+            reconversion_ = Reconversion{from, std::string(Range(from, to))};
+        }
         QInputMethodEvent reading(event->preeditString(), event->attributes());
         QsciScintillaBase::inputMethodEvent(&reading);
     }
     TrackComposition(*event);
+    // A reading given up ends a reconversion: what it took out stays out, a change of its own.
+    if (composing && !composition_) reconversion_.reset();
     updateMicroFocus();  // the caret, the selection and the text around them as they now stand
     event->accept();
 }

@@ -14,7 +14,13 @@ namespace tabiro {
 
 void TAffiliate::SetUpSendCheck(QMenu* menu) {
     SendCheckPanel::Hooks hooks;
-    hooks.readText = [this] { return ReadText(); };
+    // The check only looks: a reading being composed stays shown (set aside and given back, it
+    // would count as two changes and start the pause again, a run every pause while composing).
+    hooks.readText = [this]() -> std::optional<std::string> {
+        cp932::Encoded encoded = ui_->MemoX->CommittedBytes();
+        if (encoded.error) return ReadText();  // which tells what cannot be read
+        return std::move(encoded.bytes);
+    };
     hooks.select = [this](std::string_view text, std::size_t offset, std::size_t length) {
         ui_->MemoX->SelectBytes(text, offset, length);
     };

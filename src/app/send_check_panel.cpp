@@ -10,6 +10,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <chrono>
 
 #include "commands/change_preview.h"
 
@@ -108,7 +109,15 @@ SendCheckPanel::SendCheckPanel(Hooks hooks, QWidget* parent)
     pause_ = new QTimer(this);
     pause_->setSingleShot(true);
     pause_->setInterval(kPauseMs);
-    connect(pause_, &QTimer::timeout, this, &SendCheckPanel::Refresh);
+    connect(pause_, &QTimer::timeout, this, &SendCheckPanel::RefreshAfterPause);
+    collect_ = new QTimer(this);
+    collect_->setInterval(kCollectMs);
+    connect(collect_, &QTimer::timeout, this, &SendCheckPanel::TakeBackgroundResult);
+}
+
+SendCheckPanel::~SendCheckPanel() {
+    // The check reads its own copy; it is waited for, at most one run.
+    if (background_) background_->findings.wait();
 }
 
 void SendCheckPanel::SetOptions(CheckKinds kinds, bool fixQuoted, int width) {
@@ -151,17 +160,54 @@ CheckOptions SendCheckPanel::Options() const {
 
 void SendCheckPanel::TextChanged() {
     CancelPreview();
+    ++generation_;
     pause_->start();  // restarted by every change: one run per pause
 }
 
 void SendCheckPanel::Refresh() {
     pause_->stop();
+    ++generation_;             // a run in the background is stale
     if (!isVisible()) return;  // made again when the panel is opened
     std::optional<std::string> text = hooks_.readText();
     if (!text) return;
     ++runCount_;
     text_ = std::move(*text);
     findings_ = CheckBeforeSending(text_, Options());
+    ShowFindings();
+}
+
+void SendCheckPanel::RefreshAfterPause() {
+    if (!isVisible()) return;
+    if (background_) {
+        pause_->start();  // one run at a time: again after the next pause
+        return;
+    }
+    std::optional<std::string> text = hooks_.readText();
+    if (!text) return;
+    ++runCount_;
+    auto copy = std::make_shared<const std::string>(std::move(*text));
+    // The received message goes with it too: the options only point at it.
+    std::future<std::vector<CheckFinding>> findings =
+        std::async(std::launch::async, [copy, options = Options(), received = received_]() mutable {
+            if (received) options.received = *received;
+            return CheckBeforeSending(*copy, options);
+        });
+    background_ = Background{std::move(copy), std::move(findings), generation_};
+    collect_->start();
+}
+
+void SendCheckPanel::TakeBackgroundResult() {
+    if (!background_ ||
+        background_->findings.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        return;
+    }
+    collect_->stop();
+    Background done = std::move(*background_);
+    background_.reset();
+    std::vector<CheckFinding> findings = done.findings.get();
+    if (done.generation != generation_ || !isVisible()) return;  // the text changed meanwhile
+    text_ = *done.text;
+    findings_ = std::move(findings);
     ShowFindings();
 }
 

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +47,8 @@ class SendCheckPanel : public QWidget {
     static constexpr int kMaxRows = 500;
     // The pause in typing after which the list is made again.
     static constexpr int kPauseMs = 400;
+    // How often the window looks whether a check away from its thread is done.
+    static constexpr int kCollectMs = 15;
 
     explicit SendCheckPanel(Hooks hooks, QWidget* parent = nullptr);
 
@@ -56,16 +60,19 @@ class SendCheckPanel : public QWidget {
     // compared, and only then can that kind be chosen.
     void SetReceivedText(std::optional<std::string> received);
 
-    // The text changed: the list is made again after the next pause in typing.
+    // The text changed: the list is made again after the next pause in typing, away from the
+    // window's thread (see RefreshAfterPause).
     void TextChanged();
     // Makes the list now.
     void Refresh();
+    ~SendCheckPanel() override;
 
     // What the panel shows, for the tests.
     const std::vector<CheckFinding>& Findings() const { return findings_; }
     bool PreviewPending() const { return pending_.has_value(); }
     QString PreviewHtml() const;
     int RunCount() const { return runCount_; }
+    bool CheckingInBackground() const { return background_.has_value(); }
 
     // The buttons.
     void FixSelected();
@@ -74,6 +81,11 @@ class SendCheckPanel : public QWidget {
     void CancelPreview();
 
   private:
+    // After a pause: the text is read here, checked on another thread and listed when the check
+    // is done, so that a key typed meanwhile never waits for it; a change meanwhile makes the
+    // result stale, and the next pause starts again.
+    void RefreshAfterPause();
+    void TakeBackgroundResult();
     CheckOptions Options() const;
     void ShowFindings();
     void RowClicked(int row);
@@ -102,6 +114,15 @@ class SendCheckPanel : public QWidget {
     };
     std::optional<Pending> pending_;
     int runCount_ = 0;
+    // The check running away from the window's thread, on its own copy of the text.
+    struct Background {
+        std::shared_ptr<const std::string> text;
+        std::future<std::vector<CheckFinding>> findings;
+        unsigned generation = 0;
+    };
+    std::optional<Background> background_;
+    unsigned generation_ = 0;  // moves on at each change and each run made now
+    QTimer* collect_ = nullptr;
 };
 
 }  // namespace tabiro

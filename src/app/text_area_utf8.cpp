@@ -1,5 +1,7 @@
 #include "app/text_area_utf8.h"
 
+#include <algorithm>
+
 #include "text/utf8.h"
 
 namespace tabiro {
@@ -120,6 +122,65 @@ std::size_t MoveByUnits(std::string_view utf8, std::size_t position, long long u
         i = start;
     }
     return i;
+}
+
+namespace {
+
+// The changed lines of a text: from the start of the first changed line to the end of the last.
+struct LineSpan {
+    std::size_t from = 0;
+    std::size_t to = 0;
+};
+
+LineSpan WholeLines(std::string_view text, std::size_t from, std::size_t to) {
+    const std::size_t before = text.find_last_of('\n', from == 0 ? 0 : from - 1);
+    const std::size_t after = text.find_first_of("\r\n", to);
+    return {from == 0 || before == std::string_view::npos ? 0 : before + 1,
+            after == std::string_view::npos ? text.size() : after};
+}
+
+}  // namespace
+
+std::size_t MapThroughChange(std::string_view before, std::string_view after,
+                             std::size_t position) {
+    position = std::min(position, before.size());
+    const std::size_t shorter = std::min(before.size(), after.size());
+    const std::size_t head = static_cast<std::size_t>(
+        std::mismatch(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(shorter),
+                      after.begin())
+            .first -
+        before.begin());
+    if (position <= head) return position;
+    const std::size_t tail = static_cast<std::size_t>(
+        std::mismatch(before.rbegin(),
+                      before.rbegin() + static_cast<std::ptrdiff_t>(shorter - head), after.rbegin())
+            .first -
+        before.rbegin());
+    std::size_t mapped = after.size() - std::min(tail, before.size() - position);
+    if (before.size() - position > tail) {
+        // Inside the change: the same line counted from the change's first line, as far from its
+        // end as before (a mark added to each line, an indent taken away), when there is one.
+        const LineSpan was = WholeLines(before, head, head);
+        const LineSpan is = WholeLines(after, head, after.size() - tail);
+        const auto line = std::count(before.begin() + static_cast<std::ptrdiff_t>(was.from),
+                                     before.begin() + static_cast<std::ptrdiff_t>(position), '\n');
+        const std::string_view isLines = after.substr(is.from, is.to - is.from);
+        if (line <= std::count(isLines.begin(), isLines.end(), '\n')) {
+            std::size_t lineStart = is.from;
+            for (auto n = line; n > 0; --n) lineStart = after.find('\n', lineStart) + 1;
+            const LineSpan target = WholeLines(after, lineStart, lineStart);
+            const std::size_t fromEnd = WholeLines(before, position, position).to - position;
+            mapped = std::clamp(target.to - std::min(fromEnd, target.to - target.from), head,
+                                after.size() - tail);
+        }
+    }
+    // The place found may be inside a character or between CR and LF: back to where one starts.
+    const auto* p = reinterpret_cast<const unsigned char*>(after.data());
+    while (mapped > 0 && mapped < after.size() &&
+           (IsContinuation(p[mapped]) || (p[mapped] == '\n' && p[mapped - 1] == '\r'))) {
+        --mapped;
+    }
+    return mapped;
 }
 
 }  // namespace tabiro

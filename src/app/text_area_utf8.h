@@ -28,4 +28,12 @@ std::size_t CountUnits(std::string_view utf8);
 // character beyond the BMP takes the whole character.
 std::size_t MoveByUnits(std::string_view utf8, std::size_t position, long long units);
 
+// Where a byte position of `before` stands in `after`, the two told apart only by the span between
+// their common start and their common end: a position in the common start stays, one in the
+// common end keeps its distance from the end. One inside the changed span keeps its line counted
+// from the span's first line and its distance from the line's end (a mark added to each line, an
+// indent taken away), within the span's replacement; with no such line it goes to the end of the
+// replacement. The result starts a character and never parts a CR LF.
+std::size_t MapThroughChange(std::string_view before, std::string_view after, std::size_t position);
+
 }  // namespace tabiro

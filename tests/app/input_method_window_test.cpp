@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -18,6 +19,7 @@
 
 #include "app/memo_edit.h"
 #include "app/platform.h"
+#include "app/send_check_panel.h"
 #include "app/text_area_utf8.h"
 #include "text/cp932.h"
 #include "window_fixture.h"
@@ -70,12 +72,12 @@ TEST_F(InputMethodWindowTest, AReadingNeverEntersTheTextAndComesBackAtTheCaret) 
         std::string committed;  // after the reading, committed as 日本語, lands at the caret
         QString clipboard;      // what the clipboard holds after the command, if it changed
     } cases[] = {
-        {"history back", nullptr, [this] { Click("cmdUndo"); }, "text", Sjis("日本語text"), {}},
+        {"history back", nullptr, [this] { Click("cmdUndo"); }, "text", Sjis("text日本語"), {}},
         {"history ahead",
          [this] { Click("cmdUndo"); },
          [this] { Click("cmdRedo"); },
          "> text\r\n",
-         Sjis("日本語> text\r\n"),
+         Sjis("> text\r\n日本語"),
          {}},
         {"a menu command",
          nullptr,
@@ -127,6 +129,76 @@ TEST_F(InputMethodWindowTest, AReadingNeverEntersTheTextAndComesBackAtTheCaret) 
         EXPECT_EQ(MemoBytes(), c.committed);
         EXPECT_FALSE(Shown(memo).contains(reading));
     }
+}
+
+TEST_F(InputMethodWindowTest, AReadingStaysWhereItWasTypedThroughAStepOfTheHistory) {
+    const std::string text = "first line\r\nsecond\r\nthird";
+    const std::string quoted = "> first line\r\n> second\r\n> third\r\n";
+    const struct {
+        const char* name;
+        bool back;          // the step taken from the quoted text (else ahead from the plain one)
+        std::string caret;  // the shown text up to the caret
+        std::string committed;
+    } cases[] = {
+        {"back, between lines", true, "> first line\r\n> second",
+         "first line\r\nsecond日本語\r\nthird"},
+        {"back, inside a line", true, "> first line\r\n> sec",
+         "first line\r\nsec日本語ond\r\nthird"},
+        {"back, at the end", true, quoted, text + "日本語"},
+        {"back, at the start", true, "", "日本語" + text},
+        {"ahead, inside a line", false, "first", "> first日本語 line\r\n> second\r\n> third\r\n"},
+        {"ahead, at a line's start", false, "first line\r\n",
+         "> first line\r\n> 日本語second\r\n> third\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TAffiliate& window = Open();
+        MemoEdit* memo = window.Memo();
+        memo->SetBytes(text);
+        Click("cmd_ADD");
+        ASSERT_EQ(MemoBytes(), quoted);
+        if (!c.back) Click("cmdUndo");
+        const std::string shown = MemoBytes();
+        ASSERT_EQ(shown.substr(0, c.caret.size()), c.caret);
+        memo->SelectBytes(shown, c.caret.size(), 0);
+        Compose(memo, QStringLiteral("にほんご"));
+
+        Click(c.back ? "cmdUndo" : "cmdRedo");
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(memo->IsComposing());
+        // The reading is shown there (UTF-8 in the component), the caret in it for the
+        // candidates.
+        const std::string word = "日本語";
+        const std::string reading = "にほんご";
+        std::string withReading = c.committed;
+        const std::size_t at = withReading.find(word);
+        withReading.replace(at, word.size(), reading);
+        EXPECT_EQ(Shown(memo).toStdString(), withReading);
+        EXPECT_EQ(memo->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS),
+                  static_cast<long>(at + reading.size()));
+
+        Commit(memo, QString::fromStdString(word));
+        EXPECT_EQ(MemoBytes(), Sjis(c.committed));
+    }
+}
+
+TEST_F(InputMethodWindowTest, TheCheckBeforeSendingReadsAReadingWithoutChangingTheText) {
+    TAffiliate& window = Open();
+    MemoEdit* memo = window.Memo();
+    memo->SetBytes(Sjis("本文です。\r\n"));
+    window.findChild<QAction*>(QStringLiteral("mnuSendCheck"))->trigger();
+    SendCheckPanel* panel = window.SendCheck();
+    ASSERT_TRUE(panel->isVisible());
+    memo->MoveCaretToEnd();
+    Compose(memo, QStringLiteral("にほんご"));
+    const QString shown = Shown(memo);
+    QTest::qWait(SendCheckPanel::kPauseMs + 300);
+    const int runs = panel->RunCount();
+    // Read once after the pause; reading it is no change that starts the pause again.
+    QTest::qWait(3 * SendCheckPanel::kPauseMs);
+    EXPECT_EQ(panel->RunCount(), runs);
+    EXPECT_TRUE(memo->IsComposing());
+    EXPECT_EQ(Shown(memo), shown);
 }
 
 TEST_F(InputMethodWindowTest, TheCounterLeavesTheReadingOutAndKeepsItShown) {
@@ -203,6 +275,7 @@ class TextAreaInputMethodTest : public ::testing::Test {
   protected:
     // Sets `text` with '|' for the caret (and '[' for the anchor, when something is selected).
     void Set(const QString& marked) {
+        if (memo_.IsComposing()) Compose(&memo_, {});  // the input method gives a reading up
         const qsizetype anchorMark = marked.indexOf(u'[');
         const qsizetype caretMark = marked.indexOf(u'|');
         QString text = marked;
@@ -216,8 +289,14 @@ class TextAreaInputMethodTest : public ::testing::Test {
             return static_cast<long>(TextAreaUtf8(AsU16(text.left(unit))).size());
         };
         memo_.SendScintilla(QsciScintillaBase::SCI_SETSEL, position(anchor), position(caret));
+        plain_.setPlainText(text);
+        QTextCursor cursor = plain_.textCursor();
+        cursor.setPosition(static_cast<int>(anchor));
+        cursor.setPosition(static_cast<int>(caret), QTextCursor::KeepAnchor);
+        plain_.setTextCursor(cursor);
     }
     MemoEdit memo_;
+    QPlainTextEdit plain_;  // Qt's own text box, given the same text and events
 };
 
 TEST_F(TextAreaInputMethodTest, SurroundingTextIsTheCaretsLineCountedInUtf16Units) {
@@ -291,6 +370,11 @@ TEST_F(TextAreaInputMethodTest, TheReadingIsNotSurroundingText) {
 }
 
 TEST_F(TextAreaInputMethodTest, ACommitReplacesTheRangeAroundTheCaretAsOneChange) {
+    // Where there is a selection, the range counts in the text the input method was given, the
+    // selection in it: IBus passes an engine's range on so (ibus-mozc reconverting 会議 selected
+    // either way asks for the selection itself), and Qt's own text box, which takes the
+    // selection out first and counts from there, gets the same change as fcitx5's Qt module
+    // gives it (`qtFrom`, `qtLength`).
     const struct {
         const char* name;
         QString text;  // '|' the caret, '[' the anchor
@@ -299,6 +383,8 @@ TEST_F(TextAreaInputMethodTest, ACommitReplacesTheRangeAroundTheCaretAsOneChange
         int length;
         QString reading;  // a reading the same event leaves
         QString result;   // with the reading, if any
+        int qtFrom;
+        int qtLength;
     } cases[] = {
         {"before the caret",
          QStringLiteral("今日は会議|"),
@@ -306,45 +392,93 @@ TEST_F(TextAreaInputMethodTest, ACommitReplacesTheRangeAroundTheCaretAsOneChange
          -2,
          2,
          {},
-         QStringLiteral("今日は快技")},
+         QStringLiteral("今日は快技"),
+         -2,
+         2},
         {"beyond the BMP before it",
          QStringLiteral("😀会議|。"),
          QStringLiteral("回"),
          -2,
          2,
          {},
-         QStringLiteral("😀回。")},
+         QStringLiteral("😀回。"),
+         -2,
+         2},
         {"a pair counts two units",
          QStringLiteral("a😀|b"),
          QStringLiteral("c"),
          -2,
          2,
          {},
-         QStringLiteral("acb")},
+         QStringLiteral("acb"),
+         -2,
+         2},
         {"after the caret",
          QStringLiteral("|会議です"),
          QStringLiteral("快技"),
          0,
          2,
          {},
-         QStringLiteral("快技です")},
-        {"the selection goes first",
+         QStringLiteral("快技です"),
+         0,
+         2},
+        {"inside the selection",
          QStringLiteral("今日は[会議|です"),
          QStringLiteral("X"),
          -1,
          1,
          {},
-         QStringLiteral("今日Xです")},
-        {"deletion only", QStringLiteral("二本後|"), QString(), -3, 3, {}, QString()},
+         QStringLiteral("今日はXです"),
+         0,
+         0},
+        {"a selection made left to right, reconverted",
+         QStringLiteral("今日は[会議|です"),
+         {},
+         -2,
+         2,
+         QStringLiteral("かいぎ"),
+         QStringLiteral("今日はかいぎです"),
+         0,
+         0},
+        {"a selection made right to left, reconverted",
+         QStringLiteral("今日は|会議[です"),
+         {},
+         0,
+         2,
+         QStringLiteral("かいぎ"),
+         QStringLiteral("今日はかいぎです"),
+         0,
+         0},
+        {"the selection and more before it",
+         QStringLiteral("今日は[会議|です"),
+         QStringLiteral("X"),
+         -3,
+         3,
+         {},
+         QStringLiteral("今日Xです"),
+         -1,
+         1},
+        {"a selection apart from the range",
+         QStringLiteral("今[日|は会議"),
+         QStringLiteral("X"),
+         1,
+         2,
+         {},
+         QStringLiteral("今はX"),
+         1,
+         2},
+        {"deletion only", QStringLiteral("二本後|"), QString(), -3, 3, {}, QString(), -3, 3},
         {"with a new reading", QStringLiteral("にほん|"), QStringLiteral("日本"), -3, 3,
-         QStringLiteral("ご"), QStringLiteral("日本ご")},
+         QStringLiteral("ご"), QStringLiteral("日本ご"), -3, 3},
         {"past the start",
          QStringLiteral("ab|"),
          QStringLiteral("X"),
          -5,
          5,
          {},
-         QStringLiteral("X")},
+         QStringLiteral("X"),
+         -2,
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -354,11 +488,66 @@ TEST_F(TextAreaInputMethodTest, ACommitReplacesTheRangeAroundTheCaretAsOneChange
         Commit(&memo_, c.commit, c.from, c.length, c.reading);
         EXPECT_EQ(Shown(&memo_), c.result);
         EXPECT_EQ(memo_.IsComposing(), !c.reading.isEmpty());
+        QInputMethodEvent event(c.reading, {});
+        event.setCommitString(c.commit, c.qtFrom, c.qtLength);
+        QCoreApplication::sendEvent(&plain_, &event);
+        EXPECT_EQ(memo_.TextForClipboard(), plain_.toPlainText());  // the reading set aside
+        QCoreApplication::processEvents();
         if (c.reading.isEmpty()) {
             memo_.undo();
             EXPECT_EQ(memo_.TextForClipboard(), before);
         }
     }
+}
+
+TEST_F(TextAreaInputMethodTest, AReconversionIsOneChangeToUndo) {
+    const struct {
+        const char* name;
+        QString text;                   // '|' the caret, '[' the anchor
+        std::function<void()> takeOut;  // what the input method sends before the reading
+    } cases[] = {
+        // IBus: the engine's deletion of the selection, an event of its own.
+        {"IBus, selected left to right", QStringLiteral("今日は[会議|です"),
+         [this] { Commit(&memo_, {}, -2, 2); }},
+        {"IBus, selected right to left", QStringLiteral("今日は|会議[です"),
+         [this] { Commit(&memo_, {}, 0, 2); }},
+        // fcitx5: nothing to delete in Qt's terms; the reading takes the selection's place.
+        {"fcitx5", QStringLiteral("今日は[会議|です"), [this] { Commit(&memo_, {}, 0, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Set(c.text);
+        memo_.MarkRecorded();
+        c.takeOut();
+        Compose(&memo_, QStringLiteral("かいぎ"));
+        Compose(&memo_, QStringLiteral("回議"));  // a candidate chosen
+        EXPECT_EQ(Shown(&memo_), QStringLiteral("今日は回議です"));
+        Commit(&memo_, QStringLiteral("回議"));
+        EXPECT_EQ(memo_.TextForClipboard(), QStringLiteral("今日は回議です"));
+        EXPECT_EQ(memo_.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS),
+                  static_cast<long>(std::string("今日は回議").size()));
+        memo_.undo();
+        EXPECT_EQ(memo_.TextForClipboard(), QStringLiteral("今日は会議です"));
+        EXPECT_FALSE(memo_.isUndoAvailable());
+        memo_.redo();
+        EXPECT_EQ(memo_.TextForClipboard(), QStringLiteral("今日は回議です"));
+    }
+}
+
+TEST_F(TextAreaInputMethodTest, AReadingGivenUpLeavesTheRemovalAsItsOwnChange) {
+    Set(QStringLiteral("今日は[会議|です"));
+    memo_.MarkRecorded();
+    Commit(&memo_, {}, -2, 2);
+    Compose(&memo_, QStringLiteral("かいぎ"));
+    Compose(&memo_, QString());  // given up
+    EXPECT_EQ(memo_.TextForClipboard(), QStringLiteral("今日はです"));
+    Compose(&memo_, QStringLiteral("あ"));  // a new reading elsewhere is typing of its own
+    Commit(&memo_, QStringLiteral("亜"));
+    EXPECT_EQ(memo_.TextForClipboard(), QStringLiteral("今日は亜です"));
+    memo_.undo();
+    EXPECT_EQ(memo_.TextForClipboard(), QStringLiteral("今日はです"));
+    memo_.undo();
+    EXPECT_EQ(memo_.TextForClipboard(), QStringLiteral("今日は会議です"));
 }
 
 TEST_F(TextAreaInputMethodTest, ACommitWithNoRangeTypesAtTheCaret) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -9,9 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <fstream>
+#include <map>
+#include <set>
 
 #include "../program/shell_link_fixture.h"
 #include "commands/phrases.h"
@@ -362,6 +366,76 @@ TEST_F(PanelWindowTest, EditorButtonStartsTheDesktopsEditor) {
     Open();
     Click("BitBtn1");
     EXPECT_EQ(platform::TakeLaunchCountForTesting(), 1);
+}
+
+// A name that only repeats how the program calls the control, or says nothing of it in Latin
+// letters and marks ("esc", "->"), helps no one who hears it.
+bool SaysNothing(const QString& name, const QString& objectName) {
+    static const QRegularExpression objectLike(
+        QStringLiteral(R"(^(txt|cmd|chk|lbl|cmb|Bit)[A-Z_0-9]|^\w+_\w*$|^(esc|->|<-)$)"));
+    return name.trimmed().isEmpty() || name == objectName || objectLike.match(name).hasMatch();
+}
+
+TEST_F(PanelWindowTest, AssistiveTechnologyHearsANameAndADescriptionOfEveryControl) {
+    TAffiliate& window = Open();
+    auto* panel = Control<QWidget>("Panel1");
+    // The accessible tree, walked from the window as a screen reader walks it.
+    std::map<QString, QString> heard;  // name -> the control that has it
+    std::set<QWidget*> reached;
+    std::vector<QAccessibleInterface*> left{QAccessible::queryAccessibleInterface(&window)};
+    while (!left.empty()) {
+        QAccessibleInterface* node = left.back();
+        left.pop_back();
+        for (int i = 0; i < node->childCount(); ++i) {
+            if (QAccessibleInterface* child = node->child(i)) left.push_back(child);
+        }
+        auto* control = qobject_cast<QWidget*>(node->object());
+        if (control == nullptr || control->parentWidget() != panel) continue;
+        reached.insert(control);
+        const QString object = control->objectName();
+        const QString name = node->text(QAccessible::Name);
+        const QString description = node->text(QAccessible::Description);
+        EXPECT_FALSE(SaysNothing(name, object))
+            << object.toStdString() << ": " << name.toStdString();
+        EXPECT_TRUE(description.contains(QRegularExpression(QStringLiteral("[^\\x00-\\x7F]"))))
+            << object.toStdString() << ": " << description.toStdString();
+        const auto [same, fresh] = heard.emplace(name, object);
+        EXPECT_TRUE(fresh) << object.toStdString() << " and " << same->second.toStdString()
+                           << " are both " << name.toStdString();
+    }
+    for (QWidget* control : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control->isVisible()) {
+            EXPECT_TRUE(reached.contains(control)) << control->objectName().toStdString();
+        }
+    }
+    // A replacement row: names of their own, the captions as they were.
+    EXPECT_EQ(Control<QWidget>("txt_SOUSE1")->accessibleName(), QStringLiteral("置換元 1"));
+    EXPECT_EQ(Control<QWidget>("txt_CHANGE7")->accessibleName(), QStringLiteral("置換先 7"));
+    EXPECT_EQ(Control<QWidget>("chk_Esc3")->accessibleName(),
+              QStringLiteral("置換 3 のエスケープ"));
+    EXPECT_EQ(Control<QAbstractButton>("chk_Esc3")->text(), QStringLiteral("esc"));
+    EXPECT_EQ(Control<QAbstractButton>("cmd_Cgange2")->text(), QStringLiteral("->"));
+}
+
+TEST_F(PanelWindowTest, TheTabKeyGoesThroughThePanelRowByRow) {
+    Open();
+    const char* const expected[] = {
+        // The top row.
+        "cmd_ADDx", "txt_ADDx", "cmdCut", "cmdArrangesCopies", "cmd_ADDy", "txt_ADDy", "cmdPTAB",
+        "cmdMTAB", "cmd_Copy", "cmd_Pest", "cmd_Clear", "BitBtn1", "cmdKao1", "chkEscMojiSU",
+        // The second: quotation, the first replacement row, line deletion, search.
+        "cmd_ADD", "cmd_DEL", "cmd_KU", "txt_SOUSE1", "cmd_Cgange1", "chk_Esc1", "cmd_CgangeR1",
+        "txt_CHANGE1", "txt_DelGyoContains", "cmd_DelGyoContains", "chk_EscContains", "cmdKao2",
+        "txtScan", "cmdScan",
+        // The third begins.
+        "chk_AddAll", "txt_SOUSE2"};
+    QWidget* at = Control<QWidget>(expected[0]);
+    for (std::size_t i = 1; i < std::size(expected); ++i) {
+        do {
+            at = at->nextInFocusChain();
+        } while ((at->focusPolicy() & Qt::TabFocus) == 0 || !at->isVisible());
+        EXPECT_EQ(at->objectName().toStdString(), expected[i]);
+    }
 }
 
 }  // namespace

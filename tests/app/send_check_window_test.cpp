@@ -5,9 +5,13 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/affiliate.h"
@@ -100,6 +104,42 @@ TEST_F(SendCheckWindowTest, OneRunPerPauseInTyping) {
     EXPECT_EQ(panel->RunCount(), runs);  // not while typing
     QTest::qWait(SendCheckPanel::kPauseMs + 300);
     EXPECT_EQ(panel->RunCount(), runs + 1);
+}
+
+TEST_F(SendCheckWindowTest, TheRunAfterAPauseNeverHoldsUpTheWindow) {
+    TAffiliate& window = Open();
+    std::string big;
+    while (big.size() < 2'000'000) big += Reply();
+    window.Memo()->SetBytes(big);
+    MenuItem(window)->trigger();
+    SendCheckPanel* panel = window.SendCheck();
+    QElapsedTimer clock;
+    clock.start();
+    panel->Refresh();  // made now, on the window's thread
+    const qint64 whole = clock.elapsed();
+    const int runs = panel->RunCount();
+
+    window.Memo()->setFocus();
+    QTest::keyClicks(window.Memo(), QStringLiteral("x"));
+    // The longest the window's thread is kept from its timers until the list is made again.
+    qint64 longest = 0;
+    QElapsedTimer gap;
+    gap.start();
+    QTimer tick;
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, gap.restart()); });
+    tick.start();
+    clock.restart();
+    while ((panel->RunCount() == runs || panel->CheckingInBackground()) &&
+           clock.elapsed() < 60'000) {
+        QTest::qWait(5);
+    }
+    EXPECT_EQ(panel->RunCount(), runs + 1);
+    EXPECT_EQ(panel->Findings(), CheckBeforeSending(MemoBytes(), CheckOptions{}));
+    std::printf("check made now: %lld ms; after a pause, the window's longest wait: %lld ms\n",
+                static_cast<long long>(whole), static_cast<long long>(longest));
+    // Reading the text (its code page bytes) is still the window's; the check is not.
+    EXPECT_LT(longest, whole * 3 / 4);
 }
 
 TEST_F(SendCheckWindowTest, KindsAreKeptInTheSettings) {

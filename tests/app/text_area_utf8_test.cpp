@@ -61,5 +61,49 @@ TEST(TextAreaUtf8, MovesCountUtf16UnitsEitherWay) {
     }
 }
 
+TEST(TextAreaUtf8, APositionFollowsTheTextThroughAChange) {
+    const struct {
+        const char* name;
+        std::string before;  // '|' marks the position
+        std::string after;   // '|' marks where it should stand
+    } cases[] = {
+        {"before the change", "ab|c> x\r\n", "ab|cx\r\n"},
+        {"after the change", "first\r\n> line|\r\nlast", "first\r\nline|\r\nlast"},
+        {"at the end", "> text\r\n|", "text\r\n|"},
+        {"an insertion before it", "text|", "> text|"},
+        {"inside a replaced span", "a XYZ| b", "a Q| b"},
+        {"inside a removed span", "a XY|Z b", "a | b"},
+        {"nothing changed", "ab|c", "ab|c"},
+        {"everything changed", "ab|c", "xy|z"},
+        {"a mark added to each line", "first| line\r\nsecond", "> first| line\r\n> second"},
+        {"a mark taken from each line", "> first line\r\n> sec|ond", "first line\r\nsec|ond"},
+        {"a mark on the line of a longer one", "one\r\ntw|o\r\n", "> one\r\n> tw|o\r\n"},
+        {"more lines", "a|b\r\nc", "|x\r\ny\r\nz"},
+        {"fewer lines", "a\r\nb\r\nc|d", "xyz|"},
+        {"a mark taken from each line and the last line break", "> one\r\n> t|wo\r\n",
+         "one\r\nt|wo"},
+        {"lines joined", "one\r\ntw|o\r\nthree", "one tw|o\r\nthree"},
+        {"an empty text before", "|", "|abc"},
+        {"an empty text after", "ab|c", "|"},
+        // 本 (E6 9C AC) and 未 (E6 9C AA) share their first two bytes, and the common end
+        // starts inside the character.
+        {"a character partly the same", "x\xE6\x9C\xAC|y", "x\xE6\x9C\xAA|y"},
+        {"the common end starts with a LF", "a\rX|\nb", "a|\r\nb"},
+        // 本 (E6 9C AC) and 坬 (E5 9C AC) share their last two bytes.
+        {"a character's end the same", "QR|\xE6\x9C\xAC", "|\xE5\x9C\xAC"},
+        {"not inside a CR LF", "ab|\r\n", "a\r\n|\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t at = c.before.find('|');
+        std::string before = c.before;
+        before.erase(at, 1);
+        std::string after = c.after;
+        const std::size_t expected = after.find('|');
+        after.erase(expected, 1);
+        EXPECT_EQ(MapThroughChange(before, after, at), expected);
+    }
+}
+
 }  // namespace
 }  // namespace tabiro
