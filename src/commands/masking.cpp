@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "text/common_ends.h"
@@ -201,23 +202,7 @@ class ItemIndex {
 
     int slotBits_ = 12;
     std::vector<std::uint64_t> keyStarts_;
-    // Items are short: their length and up to sixteen bytes from each end mix well enough, and
-    // cost far less than hashing every byte.
-    struct ItemHash {
-        std::size_t operator()(std::string_view item) const {
-            std::uint64_t head = 0;
-            std::uint64_t tail = 0;
-            std::memcpy(&head, item.data(), std::min<std::size_t>(item.size(), 8));
-            if (item.size() > 8) {
-                const std::size_t n = std::min<std::size_t>(item.size() - 8, 8);
-                std::memcpy(&tail, item.data() + item.size() - n, n);
-            }
-            std::uint64_t h =
-                (head ^ (tail * 0x9E3779B97F4A7C15ull) ^ item.size()) * 0xBF58476D1CE4E5B9ull;
-            return static_cast<std::size_t>(h ^ (h >> 31));
-        }
-    };
-    std::unordered_map<std::string_view, std::vector<std::size_t>, ItemHash> ranks_;  // turns
+    std::unordered_map<std::string_view, std::vector<std::size_t>, MaskItemHash> ranks_;  // turns
     std::unordered_map<std::uint32_t, std::vector<std::size_t>> lengths_;
     std::array<std::uint64_t, 65536 / 64> pairStarts_{};
     std::array<bool, 256> singleStarts_{};
@@ -263,20 +248,29 @@ ChangedSpan SpanOfChange(std::string_view before, std::string_view after) {
 std::string MaskLineInTurns(std::string_view line, std::size_t firstItem,
                             const std::vector<MaskTurn>& turns, const ItemIndex& index) {
     std::string current(line);
+    // The turns due, each once: a long item found again after every change would otherwise be
+    // queued again by every turn.
     std::vector<std::size_t> pending;
+    std::unordered_set<std::size_t> queued;
+    std::vector<std::size_t> found;
+    std::size_t last = ItemIndex::kNone;
     const auto push = [&](std::size_t turn) {
+        if ((last != ItemIndex::kNone && turn <= last) || !queued.insert(turn).second) return;
         pending.push_back(turn);
         std::push_heap(pending.begin(), pending.end(), std::greater<>());
     };
-    index.RanksIn(line, firstItem, line.size(), ItemIndex::kNone, pending);
-    std::make_heap(pending.begin(), pending.end(), std::greater<>());
+    const auto pushFound = [&] {
+        for (const std::size_t turn : found) push(turn);
+        found.clear();
+    };
+    index.RanksIn(line, firstItem, line.size(), ItemIndex::kNone, found);
+    pushFound();
     std::vector<std::string_view> waiting;  // items with later turns
-    std::size_t last = ItemIndex::kNone;
     while (!pending.empty()) {
         std::pop_heap(pending.begin(), pending.end(), std::greater<>());
         const std::size_t rank = pending.back();
         pending.pop_back();
-        if (last != ItemIndex::kNone && rank <= last) continue;  // a turn already taken
+        queued.erase(rank);
         last = rank;
         const MaskTurn& turn = turns[rank];
         if (turn.listedAgain) waiting.push_back(turn.item);
@@ -286,8 +280,8 @@ std::string MaskLineInTurns(std::string_view line, std::size_t firstItem,
         current = std::move(next);
         const std::size_t reach = index.LongestItem() - 1;
         index.RanksIn(current, span.start > reach ? span.start - reach : 0,
-                      std::max(span.end, span.start + 1), rank, pending);
-        std::make_heap(pending.begin(), pending.end(), std::greater<>());
+                      std::max(span.end, span.start + 1), rank, found);
+        pushFound();
         std::erase_if(waiting, [&](std::string_view item) {
             if (current.find(item) == std::string::npos) return false;
             if (const std::size_t due = index.NextTurn(item, rank); due != ItemIndex::kNone) {

@@ -1,6 +1,7 @@
 // Masking mail addresses and phone numbers with "*" before a text is passed on.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,14 @@ std::string MaskPhoneNumber(std::string_view text, std::string_view number);
 // The masked form of an item, as the maskers write it.
 std::string MaskedAddress(std::string_view address);
 std::string MaskedNumber(std::string_view number);
+
+// How the maskers find an item's turns: over all of its bytes, since a list of items may differ
+// only in the middle ("user0001@example.jp", "user0002@example.jp", ...).
+struct MaskItemHash {
+    std::size_t operator()(std::string_view item) const {
+        return std::hash<std::string_view>{}(item);
+    }
+};
 
 // Every address in turn, then every number in turn, each replacement working on the text the
 // previous one produced (so a number kept in an address's tail is masked too). Takes time in

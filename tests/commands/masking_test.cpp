@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <random>
+#include <unordered_set>
 #include <vector>
 
 #include "text/cp932.h"
@@ -118,6 +119,17 @@ TEST(MaskPersonalData, TakesLinearTimeOnLongLines) {
         const std::string small = textOf(lineEnd, 4000);
         EXPECT_EQ(MaskPersonalData(small), MaskItemByItem(small)) << int(lineEnd[0]);
     }
+}
+
+// A list of addresses that differ only in the middle must not fall into a few buckets (80,000
+// of them took a minute when only their ends were hashed).
+TEST(MaskItemHash, TellsItemsApartByTheirMiddle) {
+    std::unordered_set<std::size_t> hashes;
+    for (int n = 0; n < 10000; ++n) {
+        hashes.insert(MaskItemHash{}("sales-team-" + std::to_string(10000 + n) +
+                                     "-tokyo-office@example.co.jp"));
+    }
+    EXPECT_GT(hashes.size(), 9990u);
 }
 
 // The collection's rule as it reads: around the line's first at sign up to the stop characters,
