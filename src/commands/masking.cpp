@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -48,7 +50,10 @@ std::vector<std::pair<std::size_t, std::size_t>> AtSigns(std::string_view line) 
 // line's start or end. The line as it stands is what stayed before the at signs taken so far
 // followed by line[rest, end): only whether that part holds a stop and its bytes after the last
 // stop can join the next address, so each at sign is looked at once where the line is read.
-void AppendAddresses(std::string_view line, std::string& list) {
+// Each address is given to `take` as what stayed before it (often empty) and its bytes of the
+// line, so one that is bytes of the line as they stand is not copied.
+template <typename Take>
+void ForEachAddress(std::string_view line, Take&& take) {
     std::string keptTail;      // what stayed before, after its last stop
     bool keptHasStop = false;  // otherwise keptTail is all of it, from the line's start
     std::size_t rest = 0;
@@ -59,8 +64,8 @@ void AppendAddresses(std::string_view line, std::string& list) {
         const bool stopInRest = localStart > rest;
         std::size_t domainEnd = at + size;
         while (domainEnd < line.size() && !IsStop(line[domainEnd])) ++domainEnd;
-        if (!stopInRest) list.append(keptTail);
-        list.append(line.substr(localStart, domainEnd - localStart)).append(";");
+        take(stopInRest ? std::string_view() : std::string_view(keptTail),
+             line.substr(localStart, domainEnd - localStart));
         if (stopInRest || keptHasStop) {
             keptTail.clear();  // what stays before ends in a stop
             keptHasStop = true;
@@ -69,6 +74,12 @@ void AppendAddresses(std::string_view line, std::string& list) {
         }
         rest = domainEnd < line.size() ? domainEnd : at + size;
     }
+}
+
+void AppendAddresses(std::string_view line, std::string& list) {
+    ForEachAddress(line, [&](std::string_view kept, std::string_view bytes) {
+        list.append(kept).append(bytes).append(";");
+    });
 }
 
 // Items are collected into a list text, each followed by ";", and read back from it.
@@ -97,6 +108,7 @@ class ItemIndex {
         auto [entry, added] = ranks_.try_emplace(item);
         entry->second.push_back(rank);
         if (!added) return;
+        ends_.insert(EndsPrint(item));
         const auto first = static_cast<unsigned char>(item[0]);
         if (item.size() == 1) {
             singleStarts_[first] = true;
@@ -176,7 +188,11 @@ class ItemIndex {
             if (lengths == lengths_.end()) return;
             for (std::size_t length : lengths->second) {
                 if (length > text.size()) continue;
-                const auto entry = ranks_.find(text.substr(0, length));
+                const std::string_view candidate = text.substr(0, length);
+                // Most candidates of a long item end elsewhere: told before all its bytes are
+                // hashed.
+                if (!ends_.contains(EndsPrint(candidate))) continue;
+                const auto entry = ranks_.find(candidate);
                 if (entry != ranks_.end()) visit(entry->second);
             }
         };
@@ -202,6 +218,21 @@ class ItemIndex {
 
     int slotBits_ = 12;
     std::vector<std::uint64_t> keyStarts_;
+    // An item's length and up to eight bytes from each end: cheap, and enough to pass over most
+    // places where no item stands.
+    static std::uint64_t EndsPrint(std::string_view item) {
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        std::memcpy(&head, item.data(), std::min<std::size_t>(item.size(), 8));
+        if (item.size() > 8) {
+            const std::size_t n = std::min<std::size_t>(item.size() - 8, 8);
+            std::memcpy(&tail, item.data() + item.size() - n, n);
+        }
+        const std::uint64_t h =
+            (head ^ (tail * 0x9E3779B97F4A7C15ull) ^ item.size()) * 0xBF58476D1CE4E5B9ull;
+        return h ^ (h >> 31);
+    }
+    std::unordered_set<std::uint64_t> ends_;
     std::unordered_map<std::string_view, std::vector<std::size_t>, MaskItemHash> ranks_;  // turns
     std::unordered_map<std::uint32_t, std::vector<std::size_t>> lengths_;
     std::array<std::uint64_t, 65536 / 64> pairStarts_{};
@@ -210,23 +241,31 @@ class ItemIndex {
     std::size_t longest_ = 0;
 };
 
-// One turn of the masking: an item and the form that replaces it.
+// One turn of the masking: an item and the form that replaces it, made when the item is first
+// found (most turns of a long item find nothing once an earlier one has masked it).
 struct MaskTurn {
     std::string_view item;
-    std::string masked;
+    std::string (*mask)(std::string_view);
     bool listedAgain = false;  // the item has a later turn too
+    std::optional<std::string> masked = std::nullopt;
+    const std::string& Masked() {
+        if (!masked) masked = mask(item);
+        return *masked;
+    }
 };
 
-std::vector<MaskTurn> MaskTurns(std::string_view list, std::string (*mask)(std::string_view)) {
+std::vector<MaskTurn> MaskTurns(const std::vector<std::string_view>& items,
+                                std::string (*mask)(std::string_view)) {
     std::vector<MaskTurn> turns;
-    for (std::string_view item : Items(list)) turns.push_back({item, mask(item)});
+    turns.reserve(items.size());
+    for (std::string_view item : items) turns.push_back({item, mask});
     return turns;
 }
 
 // Every turn in order over the whole text, each on the text the one before produced.
-std::string MaskInTurns(std::string_view text, const std::vector<MaskTurn>& turns) {
+std::string MaskInTurns(std::string_view text, std::vector<MaskTurn>& turns) {
     std::string current(text);
-    for (const MaskTurn& turn : turns) current = ReplaceAllText(current, turn.item, turn.masked);
+    for (MaskTurn& turn : turns) current = ReplaceAllText(current, turn.item, turn.Masked());
     return current;
 }
 
@@ -246,7 +285,7 @@ ChangedSpan SpanOfChange(std::string_view before, std::string_view after) {
 // are new, the rest of the line was looked at before. An item listed again later waits until
 // a change leaves it in the line, when its next turn is due.
 std::string MaskLineInTurns(std::string_view line, std::size_t firstItem,
-                            const std::vector<MaskTurn>& turns, const ItemIndex& index) {
+                            std::vector<MaskTurn>& turns, const ItemIndex& index) {
     std::string current(line);
     // The turns due, each once: a long item found again after every change would otherwise be
     // queued again by every turn.
@@ -272,9 +311,10 @@ std::string MaskLineInTurns(std::string_view line, std::size_t firstItem,
         pending.pop_back();
         queued.erase(rank);
         last = rank;
-        const MaskTurn& turn = turns[rank];
+        MaskTurn& turn = turns[rank];
         if (turn.listedAgain) waiting.push_back(turn.item);
-        std::string next = ReplaceAllText(current, turn.item, turn.masked);
+        if (current.find(turn.item) == std::string::npos) continue;
+        std::string next = ReplaceAllText(current, turn.item, turn.Masked());
         if (next == current) continue;
         const ChangedSpan span = SpanOfChange(current, next);
         current = std::move(next);
@@ -341,6 +381,23 @@ std::string CollectMailAddresses(std::string_view text) {
     std::string_view line;
     while (walk.Next(line)) AppendAddresses(line, list);
     return list;
+}
+
+std::vector<std::string_view> MailAddressViews(std::string_view text,
+                                               std::deque<std::string>& made) {
+    std::vector<std::string_view> items;
+    LineWalk walk(text);
+    std::string_view line;
+    while (walk.Next(line)) {
+        ForEachAddress(line, [&](std::string_view kept, std::string_view bytes) {
+            if (kept.empty()) {
+                items.push_back(bytes);
+            } else {
+                items.push_back(made.emplace_back(std::string(kept).append(bytes)));
+            }
+        });
+    }
+    return items;
 }
 
 std::string CollectPhoneNumbers(std::string_view text) {
@@ -419,21 +476,22 @@ std::string MaskPhoneNumber(std::string_view text, std::string_view number) {
 std::string MaskItemByItem(std::string_view text) {
     const std::string addresses = CollectMailAddresses(text);  // the turns' items point here
     const std::string numbers = CollectPhoneNumbers(text);
-    std::vector<MaskTurn> turns = MaskTurns(addresses, MaskedAddress);
-    std::vector<MaskTurn> numberTurns = MaskTurns(numbers, MaskedNumber);
+    std::vector<MaskTurn> turns = MaskTurns(Items(addresses), MaskedAddress);
+    std::vector<MaskTurn> numberTurns = MaskTurns(Items(numbers), MaskedNumber);
     turns.insert(turns.end(), numberTurns.begin(), numberTurns.end());
     return MaskInTurns(text, turns);
 }
 
 std::string MaskPersonalData(std::string_view text) {
-    const std::string addresses = CollectMailAddresses(text);
+    std::deque<std::string> made;  // the addresses that are not bytes of the text as they stand
+    const std::vector<std::string_view> addresses = MailAddressViews(text, made);
     const std::string numbers = CollectPhoneNumbers(text);
     // Every address turn comes before every number turn: the numbers are masked in what the
     // addresses left.
     const std::string masked =
         MaskRunsInTurns(text, MaskTurns(addresses, MaskedAddress),
                         [](unsigned char b) { return IsStop(static_cast<char>(b)); });
-    return MaskRunsInTurns(masked, MaskTurns(numbers, MaskedNumber), SeparatesNumbers);
+    return MaskRunsInTurns(masked, MaskTurns(Items(numbers), MaskedNumber), SeparatesNumbers);
 }
 
 }  // namespace tabiro

@@ -1,9 +1,11 @@
 // Masking mail addresses and phone numbers with "*" before a text is passed on.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tabiro {
 
@@ -12,6 +14,12 @@ namespace tabiro {
 // full-width) with ten digits, or ten bytes at the end of a line, and at least one digit.
 std::string CollectMailAddresses(std::string_view text);
 std::string CollectPhoneNumbers(std::string_view text);
+
+// The addresses CollectMailAddresses lists, as views: of the text itself where an address is
+// bytes of the text as they stand, else of a copy kept in `made`. A long line of addresses with
+// no stop between them gives addresses that each run to its end: as views they cost nothing.
+std::vector<std::string_view> MailAddressViews(std::string_view text,
+                                               std::deque<std::string>& made);
 
 // Every occurrence of the item replaced by its masked form. Positions count characters.
 // Address: the at sign and every third character stay, the part from the last dot on stays.
