@@ -270,8 +270,7 @@ class TAffiliate : public QMainWindow {
     void ConnectExtraction();
     // The small URL field: its text converted, put on the clipboard and written back.
     void UrlFieldCommand(std::string (*convert)(std::string_view));
-    void ConvertEucJp(JapaneseEncoding refusedGuess, const QString& refusal,
-                      std::string (*convert)(std::string_view));
+    void ConvertEucJp(EucJpConversion conversion, std::string (*convert)(std::string_view));
     // Inserts at the caret (with CR LF when chkCRLF is checked), as one step of the history.
     void InsertPhrase(std::string text);
     void MiddleButtonPress(QWidget* control);

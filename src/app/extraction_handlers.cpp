@@ -69,24 +69,27 @@ void TAffiliate::UrlFieldCommand(std::string (*convert)(std::string_view)) {
     ui_->txtURLDECENC->setText(result);
 }
 
-void TAffiliate::ConvertEucJp(JapaneseEncoding refusedGuess, const QString& refusal,
+void TAffiliate::ConvertEucJp(EucJpConversion conversion,
                               std::string (*convert)(std::string_view)) {
     const std::optional<std::string> text = ReadText();
     if (!text || RefusesForeignChars(AsJapaneseBytes(*text))) return;
-    if (GuessJapaneseEncoding(*text) == refusedGuess) {
-        platform::ShowMessage(this, refusal);
-        return;
+    switch (CheckEucJpConversion(conversion, AsJapaneseBytes(*text))) {
+        case EucJpVerdict::AlreadyEucJp:
+            return platform::ShowMessage(this, Utf8Message(messages::kAlreadyEucJp));
+        case EucJpVerdict::AlreadyShiftJis:
+            return platform::ShowMessage(this, Utf8Message(messages::kAlreadyShiftJis));
+        case EucJpVerdict::Utf8:
+            return platform::ShowMessage(this, Utf8Message(messages::kUtf8NotEucJp));
+        case EucJpVerdict::Runs:
+        case EucJpVerdict::Undecided:
+            break;
     }
     ApplyRewrite(
         *text, [&](std::string_view t) { return convert(AsJapaneseBytes(t)); }, true);
 }
 
-void TAffiliate::cmdToEUCJPClick() {
-    ConvertEucJp(JapaneseEncoding::EucJp, Utf8Message(messages::kAlreadyEucJp), SjisToEucJp);
-}
+void TAffiliate::cmdToEUCJPClick() { ConvertEucJp(EucJpConversion::ToEucJp, SjisToEucJp); }
 
-void TAffiliate::cmdFromEUCJPClick() {
-    ConvertEucJp(JapaneseEncoding::ShiftJis, Utf8Message(messages::kAlreadyShiftJis), EucJpToSjis);
-}
+void TAffiliate::cmdFromEUCJPClick() { ConvertEucJp(EucJpConversion::FromEucJp, EucJpToSjis); }
 
 }  // namespace tabiro

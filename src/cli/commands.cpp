@@ -35,19 +35,15 @@
 namespace tabiro::cli {
 namespace {
 
-using messages::kNoIncrement;
-using messages::kNoTarget;
-using messages::kNothingToConvert;
-using messages::kNothingToSearch;
-
 CommandOutcome Done(std::string text) {
     CommandOutcome outcome;
     outcome.text = std::move(text);
     return outcome;
 }
-CommandOutcome Refuse(std::string_view message) {
+CommandOutcome Refuse(const Localized& message, const CommandInput& in,
+                      std::string_view argument = {}) {
     CommandOutcome outcome;
-    outcome.refusal = std::string(message);
+    outcome.refusal = Say(message, in.options.japanese, {argument});
     return outcome;
 }
 CommandOutcome UsageError(std::string message) {
@@ -88,48 +84,48 @@ CommandOutcome Double(const CommandInput& in) {
 }
 
 CommandOutcome Replace(const CommandInput& in) {
-    if (Arg(in, 0).empty()) return Refuse(kNothingToConvert);
+    if (Arg(in, 0).empty()) return Refuse(say::kNothingToConvert, in, "SEARCH");
     // Escapes are already expanded by the filter when --esc is given.
     return Done(ApplyReplacementRow(in.text, ReplacementRow{Arg(in, 0), Arg(in, 1), false},
                                     ReplaceDirection::Forward, in.options.ignoreCase));
 }
 
 CommandOutcome DeleteLines(const CommandInput& in) {
-    if (Arg(in, 0).empty()) return Refuse(kNothingToConvert);
+    if (Arg(in, 0).empty()) return Refuse(say::kNothingToConvert, in, "WORD");
     return Done(
         DeleteLinesContaining(in.text, Arg(in, 0), in.options.ignoreCase, in.options.keepBlank));
 }
 CommandOutcome CutBefore(const CommandInput& in) {
-    if (Arg(in, 0).empty()) return Refuse(kNothingToConvert);
+    if (Arg(in, 0).empty()) return Refuse(say::kNothingToConvert, in, "WORD");
     return Done(CutBeforeWord(in.text, Arg(in, 0), in.Has("--drop-word"), in.options.ignoreCase,
                               in.options.keepBlank));
 }
 CommandOutcome CutAfter(const CommandInput& in) {
-    if (Arg(in, 0).empty()) return Refuse(kNothingToConvert);
+    if (Arg(in, 0).empty()) return Refuse(say::kNothingToConvert, in, "WORD");
     return Done(CutAfterWord(in.text, Arg(in, 0), in.Has("--drop-word"), in.options.ignoreCase,
                              in.options.keepBlank));
 }
 CommandOutcome StripEnd(const CommandInput& in) {
-    if (Arg(in, 0).empty()) return Refuse(kNothingToConvert);
+    if (Arg(in, 0).empty()) return Refuse(say::kNothingToConvert, in, "TAIL");
     return Done(StripLineEnds(in.text, Arg(in, 0), in.options.keepBlank));
 }
 
 CommandOutcome CondReplace(const CommandInput& in) {
-    if (Arg(in, 0).empty()) return Refuse(kNothingToSearch);
-    if (Arg(in, 1).empty()) return Refuse(kNothingToConvert);
+    if (Arg(in, 0).empty()) return Refuse(say::kNothingToSearch, in, "CONDITION");
+    if (Arg(in, 1).empty()) return Refuse(say::kNothingToConvert, in, "SOURCE");
     return Done(ConditionalReplace(in.text, Arg(in, 0), Arg(in, 1), Arg(in, 2), Arg(in, 3),
                                    in.options.ignoreCase, in.options.keepBlank));
 }
 
 CommandOutcome Count(const CommandInput& in) {
-    if (Arg(in, 0).empty()) return Refuse(kNoTarget);
+    if (Arg(in, 0).empty()) return Refuse(say::kNoTarget, in, "WORD");
     return Done(std::to_string(CountOccurrences(in.text, Arg(in, 0), in.options.ignoreCase)) +
                 "\n");
 }
 
 CommandOutcome Step(const CommandInput& in) {
-    if (in.text.empty()) return Refuse(kNothingToConvert);
-    if (Arg(in, 0).empty()) return Refuse(kNoIncrement);
+    if (in.text.empty()) return Refuse(say::kEmptyText, in);
+    if (Arg(in, 0).empty()) return Refuse(say::kNoIncrement, in, "N");
     return Done(StepNumbers(in.text, ValInt(Arg(in, 0)), !in.Has("--count-operators")));
 }
 
@@ -164,23 +160,44 @@ CommandOutcome HalfWidth(const CommandInput& in) {
     return Done(ConvertToHalfWidth(in.text, SelStart(in), SelLength(in), in.Has("--iso")));
 }
 
-// The guess is the first piece's that tells (a piece ends in CR LF, so every byte the guess
+// The window's check, in the filter's language; nullopt when the conversion runs.
+std::optional<Localized> EucJpRefusal(EucJpVerdict verdict) {
+    switch (verdict) {
+        case EucJpVerdict::AlreadyEucJp:
+            return say::kAlreadyEucJp;
+        case EucJpVerdict::AlreadyShiftJis:
+            return say::kAlreadyShiftJis;
+        case EucJpVerdict::Utf8:
+            return say::kUtf8NotEucJp;
+        case EucJpVerdict::Runs:
+        case EucJpVerdict::Undecided:
+            break;
+    }
+    return std::nullopt;
+}
+
+// The check is the first piece's that tells (a piece ends in CR LF, so every byte the guess
 // looks ahead at is in it); for a whole text, its own. Until one tells, the output is held back,
 // since a refusal must come before anything is written; after a 0x1A the conversion has ended,
 // which the last piece says with the number of bytes left.
-PieceRunner EucJpConversionInPieces(JapaneseEncoding refused, std::string_view message,
+PieceRunner EucJpConversionInPieces(EucJpConversion conversion,
                                     std::string (*convert)(std::string_view, EndOfText&),
-                                    bool japanese) {
+                                    const CommandInput& in) {
     struct State {
         bool decided = false;
         EndOfText end;
         std::string held;
     };
-    return [=, state = State{}](std::string_view piece, bool last, const Writer&) mutable {
+    return [conversion, convert, japanese = in.options.japanese, state = State{}](
+               std::string_view piece, bool last, const Writer&) mutable {
         if (!state.decided) {
-            const JapaneseEncoding guess = GuessJapaneseEncoding(piece);
-            if (guess == refused) return Refuse(message);
-            state.decided = guess != JapaneseEncoding::Undecided;
+            const EucJpVerdict verdict = CheckEucJpConversion(conversion, piece);
+            if (const std::optional<Localized> refusal = EucJpRefusal(verdict)) {
+                CommandOutcome refused;
+                refused.refusal = Say(*refusal, japanese);
+                return refused;
+            }
+            state.decided = verdict != EucJpVerdict::Undecided;
         }
         std::string out;
         if (state.end.reached) {
@@ -203,14 +220,12 @@ PieceRunner EucJpConversionInPieces(JapaneseEncoding refused, std::string_view m
     };
 }
 PieceRunner ToEucJpInPieces(const CommandInput& in) {
-    return EucJpConversionInPieces(JapaneseEncoding::EucJp, messages::kAlreadyEucJp, SjisToEucJp,
-                                   in.options.japanese);
+    return EucJpConversionInPieces(EucJpConversion::ToEucJp, SjisToEucJp, in);
 }
 PieceRunner FromEucJpInPieces(const CommandInput& in) {
-    return EucJpConversionInPieces(JapaneseEncoding::ShiftJis, messages::kAlreadyShiftJis,
-                                   EucJpToSjis, in.options.japanese);
+    return EucJpConversionInPieces(EucJpConversion::FromEucJp, EucJpToSjis, in);
 }
-// The window's two refusals of the EUC-JP commands: the whole text is one last piece.
+// The window's refusals of the EUC-JP commands: the whole text is one last piece.
 CommandOutcome ToEucJp(const CommandInput& in) { return ToEucJpInPieces(in)(in.text, true, {}); }
 CommandOutcome FromEucJp(const CommandInput& in) {
     return FromEucJpInPieces(in)(in.text, true, {});

@@ -1,5 +1,7 @@
 #include "cli/filter.h"
 
+#include <cerrno>
+#include <cstring>
 #include <variant>
 
 #include "cli/commands.h"
@@ -223,13 +225,25 @@ PieceRunner EachPieceAlone(const CommandEntry& entry, const std::vector<std::str
     };
 }
 
-FilterResult Unreadable(bool japanese) {
-    return {1, {}, "tabiro-text: " + Say(say::kCannotReadInput, japanese) + "\n"};
+// `error`: the errno of the read that failed, 0 when the reader did not say.
+FilterResult Unreadable(bool japanese, int error) {
+    const std::string message =
+        error == 0 ? Say(say::kCannotReadInput, japanese)
+                   : Say(say::kCannotReadInputBecause, japanese, {std::strerror(error)});
+    return {1, {}, "tabiro-text: " + message + "\n"};
 }
 
 FilterResult Finish(const CommandOutcome& outcome, bool japanese) {
     if (outcome.usageError) return UsageError(*outcome.usageError, japanese);
     return {1, {}, "tabiro-text: " + *outcome.refusal + "\n"};
+}
+
+// A command's own usage error (a --depth out of range, an hour past 23) comes from its
+// arguments alone, so the command run on an empty text tells it.
+std::optional<FilterResult> ArgumentError(const Prepared& p) {
+    const CommandOutcome tried = p.entry->run(CommandInput{{}, p.arguments, p.inv});
+    if (!tried.usageError) return std::nullopt;
+    return Finish(tried, p.japanese);
 }
 
 FilterResult RunPrepared(Prepared& p, std::string_view input) {
@@ -298,13 +312,20 @@ FilterResult StreamPrepared(Prepared& p, const Reader& read, const Writer& write
         notices += result.notice;
         return std::move(result.text);
     };
-    const StreamOutcome outcome = StreamPieces(read, write, run, end, pieceSize);
+    int readError = 0;
+    const Reader reading = [&](char* buffer, std::size_t capacity) {
+        errno = 0;
+        const std::ptrdiff_t n = read(buffer, capacity);
+        if (n < 0) readError = errno;
+        return n;
+    };
+    const StreamOutcome outcome = StreamPieces(reading, write, run, end, pieceSize);
     if (refused) return std::move(*refused);
     switch (outcome) {
         case StreamOutcome::Done:
             return FilterResult{0, {}, std::move(notices)};
         case StreamOutcome::ReadFailed:
-            return Unreadable(p.japanese);
+            return Unreadable(p.japanese, readError);
         case StreamOutcome::WriteFailed:
             return FilterResult{1, {}, {}};  // the writer has said why
     }
@@ -333,12 +354,15 @@ FilterResult RunFilterOnStreams(const std::vector<std::string>& args, const Read
                                 const Writer& write, const WholeReader& readWhole,
                                 const FilterLocale& locale) {
     std::variant<Prepared, FilterResult> prepared = Prepare(args, locale);
-    Prepared* p = std::get_if<Prepared>(&prepared);
-    if (p != nullptr && RunsInPieces(*p)) return StreamPrepared(*p, read, write, kPieceSize);
+    // A wrong command line is told before anything is read: the input may never end.
+    if (auto* answer = std::get_if<FilterResult>(&prepared)) return std::move(*answer);
+    Prepared& p = std::get<Prepared>(prepared);
+    if (RunsInPieces(p)) return StreamPrepared(p, read, write, kPieceSize);
+    if (std::optional<FilterResult> wrong = ArgumentError(p)) return std::move(*wrong);
+    errno = 0;
     const std::optional<std::string_view> input = readWhole();
-    if (!input) return Unreadable(locale.japanese);
-    if (p == nullptr) return std::move(std::get<FilterResult>(prepared));
-    return RunPrepared(*p, *input);
+    if (!input) return Unreadable(locale.japanese, errno);
+    return RunPrepared(p, *input);
 }
 
 }  // namespace tabiro::cli

@@ -41,7 +41,8 @@ std::optional<FilterResult> StreamFilter(const std::vector<std::string>& args, c
                                          const Writer& write, std::size_t pieceSize = kPieceSize,
                                          const FilterLocale& locale = {});
 
-// The whole text of standard input; nullopt when it cannot be read.
+// The whole text of standard input; nullopt when it cannot be read (errno then says why, as
+// a failed read leaves it; so does a Reader's negative count).
 using WholeReader = std::function<std::optional<std::string_view>()>;
 
 // The program over its standard streams, the command line checked once: piece by piece as

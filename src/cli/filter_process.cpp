@@ -109,19 +109,13 @@ int RunFilterProcess(int argc, char* argv[]) {
     // So is a file-size limit: the write fails with EFBIG, which is told like any other.
     tabiro::TreatFileSizeLimitAsFullDisk();
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const bool wantsInput = [&] {
-        for (const std::string& a : args) {
-            if (a == "--help" || a == "-h" || a == "--version") return false;
-        }
-        return !args.empty();
-    }();
     Input input;
     // The commands that work line by line run piece by piece, in bounded memory; the others
     // are given the whole input.
     const tabiro::cli::FilterResult result = tabiro::cli::RunFilterOnStreams(
         args, ReadStandardInput, WriteStandardOutput,
         [&]() -> std::optional<std::string_view> {
-            if (wantsInput && !input.Read()) return std::nullopt;
+            if (!input.Read()) return std::nullopt;
             return input.View();
         },
         LocaleOfProcess());

@@ -34,6 +34,7 @@ inline constexpr Localized kEncodingNeedsName{
 inline constexpr Localized kUnknownEncoding{
     "unknown encoding '%1' (UTF-8, Shift_JIS, EUC-JP or ISO-2022-JP)",
     "不明な文字コードです: '%1'（UTF-8、Shift_JIS、EUC-JP、ISO-2022-JP のどれか）"};
+inline constexpr Localized kNeedsValue{"%1 needs a value", "%1 には値を指定してください"};
 inline constexpr Localized kNoCommand{"no command given", "コマンドがありません"};
 inline constexpr Localized kUnknownCommand{"unknown command '%1'", "不明なコマンドです: '%1'"};
 inline constexpr Localized kArgumentCount{"'%1' takes %2 argument(s)", "'%1' の引数は %2 個です"};
@@ -46,8 +47,6 @@ inline constexpr Localized kUsageLine{
     "コマンドとオプションの一覧は 'tabiro-text --help' で表示します。"};
 inline constexpr Localized kNotInEncoding{"the input is not %1 (byte %2)",
                                           "入力が %1 ではありません（%2 バイト目）"};
-inline constexpr Localized kNotInEncodingAnywhere{"the input is not %1",
-                                                  "入力が %1 ではありません"};
 inline constexpr Localized kNoUserDefinedCode{
     "%1 at line %2, column %3: no code of Shift_JIS is left for it",
     "%2 行 %3 桁の %1: Shift_JIS の外字コードが残っていません"};
@@ -67,6 +66,22 @@ inline constexpr Localized kNotInOutputEncoding{"%1 cannot hold %2", "%1 にな�
 inline constexpr Localized kAtLine{"%1 at line %2", "%1（%2 行目）"};
 inline constexpr Localized kCannotReadInput{"cannot read standard input",
                                             "標準入力を読み込めません"};
+inline constexpr Localized kCannotReadInputBecause{"cannot read standard input: %1",
+                                                   "標準入力を読み込めません: %1"};
+// The commands' refusals, the window's messages in Japanese.
+// %1 names the empty argument, as the synopsis does.
+inline constexpr Localized kNothingToConvert{"nothing to convert: %1 is empty",
+                                             messages::kNothingToConvert};
+inline constexpr Localized kNothingToSearch{"nothing to search for: %1 is empty",
+                                            messages::kNothingToSearch};
+inline constexpr Localized kNoTarget{"nothing to count: %1 is empty", messages::kNoTarget};
+inline constexpr Localized kNoIncrement{"no step: %1 is empty", messages::kNoIncrement};
+inline constexpr Localized kEmptyText{"nothing to convert: the text is empty",
+                                      messages::kNothingToConvert};
+inline constexpr Localized kAlreadyEucJp{"the text is already EUC-JP", messages::kAlreadyEucJp};
+inline constexpr Localized kAlreadyShiftJis{"the text is already Shift_JIS",
+                                            messages::kAlreadyShiftJis};
+inline constexpr Localized kUtf8NotEucJp{"the text is UTF-8, not EUC-JP", messages::kUtf8NotEucJp};
 // The commands' own usage errors and notices.
 inline constexpr Localized kHourRange{"HOUR must be a whole number from 0 to 23",
                                       "HOUR には 0 から 23 までの整数を指定してください"};

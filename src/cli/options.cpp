@@ -105,7 +105,7 @@ std::optional<Invocation> ParseArguments(const std::vector<std::string>& args, s
         } else if (TakesValue(name)) {
             const std::optional<std::string> value = OptionValue(args, i, name);
             if (!value) {
-                error = name + " needs a value";
+                error = Say(say::kNeedsValue, japanese, {name});
                 return std::nullopt;
             }
             inv.values[name] = *value;

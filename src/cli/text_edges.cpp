@@ -29,19 +29,13 @@ std::string CodePoint(char32_t c) {
 std::optional<std::string> ToShiftJis(std::string_view bytes, files::FileEncoding encoding,
                                       cp932::ForeignChars& foreign, bool japanese,
                                       std::string& error, InputPlace at) {
-    std::optional<std::u16string> text;
-    if (encoding == files::FileEncoding::Utf8) {
-        std::size_t bad = 0;
-        text = utf8::ToUtf16(bytes, &bad);
-        if (!text) {
-            error =
-                Say(say::kNotInEncoding, japanese, {"UTF-8", std::to_string(at.byte + bad + 1)});
-        }
-    } else {
-        text = files::DecodeAs(bytes, encoding);
-        if (!text) error = Say(say::kNotInEncodingAnywhere, japanese, {NameOf(encoding)});
+    std::size_t badByte = 0;
+    const std::optional<std::u16string> text = files::DecodeAs(bytes, encoding, &badByte);
+    if (!text) {
+        error = Say(say::kNotInEncoding, japanese,
+                    {NameOf(encoding), std::to_string(at.byte + badByte + 1)});
+        return std::nullopt;
     }
-    if (!text) return std::nullopt;
     cp932::Encoded encoded = cp932::Encode(*text, cp932::LineBreaks::AsIs, &foreign);
     if (const auto& bad = encoded.error) {
         error = Say(say::kNoUserDefinedCode, japanese,

@@ -4,6 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
+
+#include "text/utf8.h"
 
 namespace tabiro {
 namespace {
@@ -63,6 +66,36 @@ int Utf8Continuations(unsigned char b) {
     if ((b & 0xFC) == 0xF8) return 4;
     if ((b & 0xFE) == 0xFC) return 5;
     return 0;
+}
+
+// The guess and the byte it was made at (the end when undecided).
+std::pair<JapaneseEncoding, std::size_t> GuessWithPlace(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned char b = Byte(bytes, i);
+        if (b == 0x1B && i + 1 < bytes.size() && bytes[i + 1] == '$') {
+            return {JapaneseEncoding::Jis, i};
+        }
+        if (b < 0x80) continue;
+        if (b >= 0x81 && b <= 0x9F) return {JapaneseEncoding::ShiftJis, i};
+        if (const int n = Utf8Continuations(b)) {
+            bool all = true;
+            for (int k = 1; k <= n && all; ++k) all = IsContinuation(bytes, i + k);
+            if (all) return {JapaneseEncoding::Utf8, i};
+        }
+        if (b >= 0xA1 && b <= 0xDF) return {JapaneseEncoding::EucJp, i};
+        const unsigned char next = i + 1 < bytes.size() ? Byte(bytes, i + 1) : 0;
+        if (next <= 0xA0) return {JapaneseEncoding::ShiftJis, i};
+    }
+    return {JapaneseEncoding::Undecided, bytes.size()};
+}
+
+bool IsUtf8Throughout(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const utf8::Decoded c = utf8::DecodeAt(bytes, i);
+        if (c.codePoint == 0xFFFD && c.length == 1) return false;
+        i += c.length;
+    }
+    return true;
 }
 
 }  // namespace
@@ -157,21 +190,21 @@ std::string Base64Decode(std::string_view text) {
 }
 
 JapaneseEncoding GuessJapaneseEncoding(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const unsigned char b = Byte(bytes, i);
-        if (b == 0x1B && i + 1 < bytes.size() && bytes[i + 1] == '$') return JapaneseEncoding::Jis;
-        if (b < 0x80) continue;
-        if (b >= 0x81 && b <= 0x9F) return JapaneseEncoding::ShiftJis;
-        if (const int n = Utf8Continuations(b)) {
-            bool all = true;
-            for (int k = 1; k <= n && all; ++k) all = IsContinuation(bytes, i + k);
-            if (all) return JapaneseEncoding::Utf8;
-        }
-        if (b >= 0xA1 && b <= 0xDF) return JapaneseEncoding::EucJp;
-        const unsigned char next = i + 1 < bytes.size() ? Byte(bytes, i + 1) : 0;
-        if (next <= 0xA0) return JapaneseEncoding::ShiftJis;
+    return GuessWithPlace(bytes).first;
+}
+
+EucJpVerdict CheckEucJpConversion(EucJpConversion conversion, std::string_view bytes) {
+    const auto [guess, at] = GuessWithPlace(bytes);
+    if (guess == JapaneseEncoding::Undecided) return EucJpVerdict::Undecided;
+    if (conversion == EucJpConversion::ToEucJp) {
+        return guess == JapaneseEncoding::EucJp ? EucJpVerdict::AlreadyEucJp : EucJpVerdict::Runs;
     }
-    return JapaneseEncoding::Undecided;
+    if (guess == JapaneseEncoding::ShiftJis) return EucJpVerdict::AlreadyShiftJis;
+    if (guess == JapaneseEncoding::Utf8) {
+        const std::size_t lineEnd = std::min(bytes.find_first_of("\r\n", at), bytes.size());
+        if (IsUtf8Throughout(bytes.substr(at, lineEnd - at))) return EucJpVerdict::Utf8;
+    }
+    return EucJpVerdict::Runs;
 }
 
 std::string SjisToEucJp(std::string_view bytes) {

@@ -29,6 +29,14 @@ class Base64Decoder {
 enum class JapaneseEncoding { Undecided = 0, EucJp = 1, ShiftJis = 2, Jis = 4, Utf8 = 5 };
 JapaneseEncoding GuessJapaneseEncoding(std::string_view bytes);
 
+// What the EUC-JP conversions check before they change anything, told by the guess of the bytes
+// they would convert. To EUC-JP refuses a text the guess takes for EUC-JP; from EUC-JP one it
+// takes for Shift_JIS, or for UTF-8 when the line it decided on is UTF-8 throughout (EUC-JP's
+// kana never are; some of its kanji pairs look like a UTF-8 character on their own).
+enum class EucJpConversion { ToEucJp, FromEucJp };
+enum class EucJpVerdict { Runs, Undecided, AlreadyEucJp, AlreadyShiftJis, Utf8 };
+EucJpVerdict CheckEucJpConversion(EucJpConversion conversion, std::string_view bytes);
+
 // Both end at a byte 0x1A; a lead byte without a partner at the very end is copied.
 std::string SjisToEucJp(std::string_view bytes);
 std::string EucJpToSjis(std::string_view bytes);

@@ -4,7 +4,10 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "text/common_ends.h"
@@ -47,7 +50,10 @@ std::vector<std::pair<std::size_t, std::size_t>> AtSigns(std::string_view line) 
 // line's start or end. The line as it stands is what stayed before the at signs taken so far
 // followed by line[rest, end): only whether that part holds a stop and its bytes after the last
 // stop can join the next address, so each at sign is looked at once where the line is read.
-void AppendAddresses(std::string_view line, std::string& list) {
+// Each address is given to `take` as what stayed before it (often empty) and its bytes of the
+// line, so one that is bytes of the line as they stand is not copied.
+template <typename Take>
+void ForEachAddress(std::string_view line, Take&& take) {
     std::string keptTail;      // what stayed before, after its last stop
     bool keptHasStop = false;  // otherwise keptTail is all of it, from the line's start
     std::size_t rest = 0;
@@ -58,8 +64,8 @@ void AppendAddresses(std::string_view line, std::string& list) {
         const bool stopInRest = localStart > rest;
         std::size_t domainEnd = at + size;
         while (domainEnd < line.size() && !IsStop(line[domainEnd])) ++domainEnd;
-        if (!stopInRest) list.append(keptTail);
-        list.append(line.substr(localStart, domainEnd - localStart)).append(";");
+        take(stopInRest ? std::string_view() : std::string_view(keptTail),
+             line.substr(localStart, domainEnd - localStart));
         if (stopInRest || keptHasStop) {
             keptTail.clear();  // what stays before ends in a stop
             keptHasStop = true;
@@ -68,6 +74,12 @@ void AppendAddresses(std::string_view line, std::string& list) {
         }
         rest = domainEnd < line.size() ? domainEnd : at + size;
     }
+}
+
+void AppendAddresses(std::string_view line, std::string& list) {
+    ForEachAddress(line, [&](std::string_view kept, std::string_view bytes) {
+        list.append(kept).append(bytes).append(";");
+    });
 }
 
 // Items are collected into a list text, each followed by ";", and read back from it.
@@ -96,6 +108,7 @@ class ItemIndex {
         auto [entry, added] = ranks_.try_emplace(item);
         entry->second.push_back(rank);
         if (!added) return;
+        ends_.insert(EndsPrint(item));
         const auto first = static_cast<unsigned char>(item[0]);
         if (item.size() == 1) {
             singleStarts_[first] = true;
@@ -175,7 +188,11 @@ class ItemIndex {
             if (lengths == lengths_.end()) return;
             for (std::size_t length : lengths->second) {
                 if (length > text.size()) continue;
-                const auto entry = ranks_.find(text.substr(0, length));
+                const std::string_view candidate = text.substr(0, length);
+                // Most candidates of a long item end elsewhere: told before all its bytes are
+                // hashed.
+                if (!ends_.contains(EndsPrint(candidate))) continue;
+                const auto entry = ranks_.find(candidate);
                 if (entry != ranks_.end()) visit(entry->second);
             }
         };
@@ -201,23 +218,22 @@ class ItemIndex {
 
     int slotBits_ = 12;
     std::vector<std::uint64_t> keyStarts_;
-    // Items are short: their length and up to sixteen bytes from each end mix well enough, and
-    // cost far less than hashing every byte.
-    struct ItemHash {
-        std::size_t operator()(std::string_view item) const {
-            std::uint64_t head = 0;
-            std::uint64_t tail = 0;
-            std::memcpy(&head, item.data(), std::min<std::size_t>(item.size(), 8));
-            if (item.size() > 8) {
-                const std::size_t n = std::min<std::size_t>(item.size() - 8, 8);
-                std::memcpy(&tail, item.data() + item.size() - n, n);
-            }
-            std::uint64_t h =
-                (head ^ (tail * 0x9E3779B97F4A7C15ull) ^ item.size()) * 0xBF58476D1CE4E5B9ull;
-            return static_cast<std::size_t>(h ^ (h >> 31));
+    // An item's length and up to eight bytes from each end: cheap, and enough to pass over most
+    // places where no item stands.
+    static std::uint64_t EndsPrint(std::string_view item) {
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        std::memcpy(&head, item.data(), std::min<std::size_t>(item.size(), 8));
+        if (item.size() > 8) {
+            const std::size_t n = std::min<std::size_t>(item.size() - 8, 8);
+            std::memcpy(&tail, item.data() + item.size() - n, n);
         }
-    };
-    std::unordered_map<std::string_view, std::vector<std::size_t>, ItemHash> ranks_;  // turns
+        const std::uint64_t h =
+            (head ^ (tail * 0x9E3779B97F4A7C15ull) ^ item.size()) * 0xBF58476D1CE4E5B9ull;
+        return h ^ (h >> 31);
+    }
+    std::unordered_set<std::uint64_t> ends_;
+    std::unordered_map<std::string_view, std::vector<std::size_t>, MaskItemHash> ranks_;  // turns
     std::unordered_map<std::uint32_t, std::vector<std::size_t>> lengths_;
     std::array<std::uint64_t, 65536 / 64> pairStarts_{};
     std::array<bool, 256> singleStarts_{};
@@ -225,23 +241,31 @@ class ItemIndex {
     std::size_t longest_ = 0;
 };
 
-// One turn of the masking: an item and the form that replaces it.
+// One turn of the masking: an item and the form that replaces it, made when the item is first
+// found (most turns of a long item find nothing once an earlier one has masked it).
 struct MaskTurn {
     std::string_view item;
-    std::string masked;
+    std::string (*mask)(std::string_view);
     bool listedAgain = false;  // the item has a later turn too
+    std::optional<std::string> masked = std::nullopt;
+    const std::string& Masked() {
+        if (!masked) masked = mask(item);
+        return *masked;
+    }
 };
 
-std::vector<MaskTurn> MaskTurns(std::string_view list, std::string (*mask)(std::string_view)) {
+std::vector<MaskTurn> MaskTurns(const std::vector<std::string_view>& items,
+                                std::string (*mask)(std::string_view)) {
     std::vector<MaskTurn> turns;
-    for (std::string_view item : Items(list)) turns.push_back({item, mask(item)});
+    turns.reserve(items.size());
+    for (std::string_view item : items) turns.push_back({item, mask});
     return turns;
 }
 
 // Every turn in order over the whole text, each on the text the one before produced.
-std::string MaskInTurns(std::string_view text, const std::vector<MaskTurn>& turns) {
+std::string MaskInTurns(std::string_view text, std::vector<MaskTurn>& turns) {
     std::string current(text);
-    for (const MaskTurn& turn : turns) current = ReplaceAllText(current, turn.item, turn.masked);
+    for (MaskTurn& turn : turns) current = ReplaceAllText(current, turn.item, turn.Masked());
     return current;
 }
 
@@ -261,33 +285,43 @@ ChangedSpan SpanOfChange(std::string_view before, std::string_view after) {
 // are new, the rest of the line was looked at before. An item listed again later waits until
 // a change leaves it in the line, when its next turn is due.
 std::string MaskLineInTurns(std::string_view line, std::size_t firstItem,
-                            const std::vector<MaskTurn>& turns, const ItemIndex& index) {
+                            std::vector<MaskTurn>& turns, const ItemIndex& index) {
     std::string current(line);
+    // The turns due, each once: a long item found again after every change would otherwise be
+    // queued again by every turn.
     std::vector<std::size_t> pending;
+    std::unordered_set<std::size_t> queued;
+    std::vector<std::size_t> found;
+    std::size_t last = ItemIndex::kNone;
     const auto push = [&](std::size_t turn) {
+        if ((last != ItemIndex::kNone && turn <= last) || !queued.insert(turn).second) return;
         pending.push_back(turn);
         std::push_heap(pending.begin(), pending.end(), std::greater<>());
     };
-    index.RanksIn(line, firstItem, line.size(), ItemIndex::kNone, pending);
-    std::make_heap(pending.begin(), pending.end(), std::greater<>());
+    const auto pushFound = [&] {
+        for (const std::size_t turn : found) push(turn);
+        found.clear();
+    };
+    index.RanksIn(line, firstItem, line.size(), ItemIndex::kNone, found);
+    pushFound();
     std::vector<std::string_view> waiting;  // items with later turns
-    std::size_t last = ItemIndex::kNone;
     while (!pending.empty()) {
         std::pop_heap(pending.begin(), pending.end(), std::greater<>());
         const std::size_t rank = pending.back();
         pending.pop_back();
-        if (last != ItemIndex::kNone && rank <= last) continue;  // a turn already taken
+        queued.erase(rank);
         last = rank;
-        const MaskTurn& turn = turns[rank];
+        MaskTurn& turn = turns[rank];
         if (turn.listedAgain) waiting.push_back(turn.item);
-        std::string next = ReplaceAllText(current, turn.item, turn.masked);
+        if (current.find(turn.item) == std::string::npos) continue;
+        std::string next = ReplaceAllText(current, turn.item, turn.Masked());
         if (next == current) continue;
         const ChangedSpan span = SpanOfChange(current, next);
         current = std::move(next);
         const std::size_t reach = index.LongestItem() - 1;
         index.RanksIn(current, span.start > reach ? span.start - reach : 0,
-                      std::max(span.end, span.start + 1), rank, pending);
-        std::make_heap(pending.begin(), pending.end(), std::greater<>());
+                      std::max(span.end, span.start + 1), rank, found);
+        pushFound();
         std::erase_if(waiting, [&](std::string_view item) {
             if (current.find(item) == std::string::npos) return false;
             if (const std::size_t due = index.NextTurn(item, rank); due != ItemIndex::kNone) {
@@ -347,6 +381,23 @@ std::string CollectMailAddresses(std::string_view text) {
     std::string_view line;
     while (walk.Next(line)) AppendAddresses(line, list);
     return list;
+}
+
+std::vector<std::string_view> MailAddressViews(std::string_view text,
+                                               std::deque<std::string>& made) {
+    std::vector<std::string_view> items;
+    LineWalk walk(text);
+    std::string_view line;
+    while (walk.Next(line)) {
+        ForEachAddress(line, [&](std::string_view kept, std::string_view bytes) {
+            if (kept.empty()) {
+                items.push_back(bytes);
+            } else {
+                items.push_back(made.emplace_back(std::string(kept).append(bytes)));
+            }
+        });
+    }
+    return items;
 }
 
 std::string CollectPhoneNumbers(std::string_view text) {
@@ -425,21 +476,22 @@ std::string MaskPhoneNumber(std::string_view text, std::string_view number) {
 std::string MaskItemByItem(std::string_view text) {
     const std::string addresses = CollectMailAddresses(text);  // the turns' items point here
     const std::string numbers = CollectPhoneNumbers(text);
-    std::vector<MaskTurn> turns = MaskTurns(addresses, MaskedAddress);
-    std::vector<MaskTurn> numberTurns = MaskTurns(numbers, MaskedNumber);
+    std::vector<MaskTurn> turns = MaskTurns(Items(addresses), MaskedAddress);
+    std::vector<MaskTurn> numberTurns = MaskTurns(Items(numbers), MaskedNumber);
     turns.insert(turns.end(), numberTurns.begin(), numberTurns.end());
     return MaskInTurns(text, turns);
 }
 
 std::string MaskPersonalData(std::string_view text) {
-    const std::string addresses = CollectMailAddresses(text);
+    std::deque<std::string> made;  // the addresses that are not bytes of the text as they stand
+    const std::vector<std::string_view> addresses = MailAddressViews(text, made);
     const std::string numbers = CollectPhoneNumbers(text);
     // Every address turn comes before every number turn: the numbers are masked in what the
     // addresses left.
     const std::string masked =
         MaskRunsInTurns(text, MaskTurns(addresses, MaskedAddress),
                         [](unsigned char b) { return IsStop(static_cast<char>(b)); });
-    return MaskRunsInTurns(masked, MaskTurns(numbers, MaskedNumber), SeparatesNumbers);
+    return MaskRunsInTurns(masked, MaskTurns(Items(numbers), MaskedNumber), SeparatesNumbers);
 }
 
 }  // namespace tabiro

@@ -13,6 +13,8 @@ inline constexpr std::string_view kNoDecrement = "デクリメント文字が有
 // The EUC-JP conversions, given a text that already is what they would make.
 inline constexpr std::string_view kAlreadyEucJp = "既に内容はEUC-JPです";
 inline constexpr std::string_view kAlreadyShiftJis = "既に内容はShift_JISです";
+// The conversion from EUC-JP, given a text in UTF-8.
+inline constexpr std::string_view kUtf8NotEucJp = "内容はEUC-JPではなくUTF-8です";
 
 // The reflow's width (the allowed range is that of commands/reflow.h).
 inline constexpr std::string_view kReflowWidthRange =

@@ -414,8 +414,9 @@ namespace {
 
 // Rewraps a text to `width` columns (SIZE_MAX for none): groups its lines into paragraphs by the
 // plan's roles and by their indentation, and writes each.
-std::string Rewrap(std::string_view text, std::size_t width, bool hang, std::size_t selStart,
-                   std::size_t selLength) {
+// Each selection's lines are paragraphs of their own (a single empty selection: every line).
+std::string Rewrap(std::string_view text, std::size_t width, bool hang,
+                   const std::vector<LineSelection>& selections) {
     ReflowPlan plan(text);
     Breaker breaker;
     ParagraphBuffers buffers;
@@ -468,10 +469,25 @@ std::string Rewrap(std::string_view text, std::size_t width, bool hang, std::siz
     };
 
     std::vector<LineFacts>& lines = plan.Lines();
+    std::size_t selection = 0;  // the first that may touch this line or one after it
+    std::size_t lastTouched = selections.size();
     for (const LineFacts& facts : lines) {
         const std::u16string_view content = plan.Text(facts);
-        const bool touched =
-            LineTouchesSelection(facts.start, facts.start + facts.line.size(), selStart, selLength);
+        const auto touches = [&](const LineSelection& s) {
+            return LineTouchesSelection(facts.start, facts.start + facts.line.size(), s.start,
+                                        s.length);
+        };
+        while (selection + 1 < selections.size() && !touches(selections[selection]) &&
+               selections[selection].start + selections[selection].length <= facts.start) {
+            ++selection;
+        }
+        const bool touched = touches(selections[selection]);
+        if (touched && selection != lastTouched) {
+            // Another selection begins: nothing of the one before joins it.
+            flush();
+            base.reset();
+            lastTouched = selection;
+        }
         if (key == nullptr || *key != facts.key) base.reset();
         key = &facts.key;
         if (!touched || IsBlankLine(content)) {
@@ -520,11 +536,17 @@ std::string Rewrap(std::string_view text, std::size_t width, bool hang, std::siz
 
 std::string ReflowText(std::string_view text, int width, std::size_t selStart,
                        std::size_t selLength, bool hang) {
-    return Rewrap(text, static_cast<std::size_t>(width), hang, selStart, selLength);
+    return Rewrap(text, static_cast<std::size_t>(width), hang, {{selStart, selLength}});
+}
+
+std::string ReflowSelections(std::string_view text, int width,
+                             const std::vector<LineSelection>& selections) {
+    if (selections.empty()) return std::string(text);
+    return Rewrap(text, static_cast<std::size_t>(width), false, selections);
 }
 
 std::string UnwrapParagraphs(std::string_view text, std::size_t selStart, std::size_t selLength) {
-    return Rewrap(text, std::numeric_limits<std::size_t>::max(), false, selStart, selLength);
+    return Rewrap(text, std::numeric_limits<std::size_t>::max(), false, {{selStart, selLength}});
 }
 
 }  // namespace tabiro

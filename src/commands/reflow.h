@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tabiro {
 
@@ -33,6 +34,17 @@ std::optional<int> ParseReflowWidth(std::string_view text);
 // or "。" that would begin a line stands past the width at the end of the line before instead.
 std::string ReflowText(std::string_view text, int width, std::size_t selStart = 0,
                        std::size_t selLength = 0, bool hang = false);
+
+// Some lines of a text, as a selection gives them.
+struct LineSelection {
+    std::size_t start = 0;
+    std::size_t length = 0;
+};
+
+// Each selection (in order, on lines apart, none empty) reflowed as ReflowText reflows it alone,
+// all in one walk over the text: the fix of many wide lines costs one reflow, not one each.
+std::string ReflowSelections(std::string_view text, int width,
+                             const std::vector<LineSelection>& selections);
 
 // Each paragraph made one line, joined as the reflow joins (for pasting into web forms and
 // chats); the lines the reflow keeps stay as they are, quotations too.

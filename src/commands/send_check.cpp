@@ -419,13 +419,6 @@ TextEdit EditBetween(std::string_view before, std::string_view after) {
             std::string(after.substr(prefix, after.size() - suffix - prefix))};
 }
 
-std::string Apply(std::string_view text, const TextEdit& edit) {
-    std::string out(text.substr(0, edit.offset));
-    out += edit.replacement;
-    out += text.substr(edit.offset + edit.length);
-    return out;
-}
-
 std::string Sjis(std::string_view utf8) { return SjisFromUtf8(utf8); }
 
 }  // namespace
@@ -523,15 +516,14 @@ std::string ApplyFixes(std::string_view text, const std::vector<CheckFinding>& f
     }
     out.append(text.substr(copied));
     if (!reflow) return out;
-    // The lines still too wide once the other fixes are in, the last first: reflowing a
-    // paragraph moves nothing before it.
+    // The lines still too wide once the other fixes are in, each reflowed as its own fix would.
     CheckOptions widthOnly = options;
     widthOnly.kinds = CheckKinds::None().With(CheckKind::Width);
-    std::vector<CheckFinding> wide = CheckBeforeSending(out, widthOnly);
-    for (auto f = wide.rbegin(); f != wide.rend(); ++f) {
-        if (std::optional<TextEdit> edit = FixOf(out, *f, options)) out = Apply(out, *edit);
+    std::vector<LineSelection> wide;
+    for (const CheckFinding& f : CheckBeforeSending(out, widthOnly)) {
+        if (f.fixable) wide.push_back({f.offset, f.length});
     }
-    return out;
+    return ReflowSelections(out, options.width, wide);
 }
 
 std::string FixBeforeSending(std::string_view text, const CheckOptions& options) {

@@ -47,9 +47,14 @@ SjisChar SjisCharAt(std::string_view sjis, std::size_t i) {
 
 bool IsJisByte(unsigned char b) { return b >= 0x21 && b <= 0x7E; }
 
+std::nullopt_t NotThatEncoding(std::size_t at, std::size_t* badOffset) {
+    if (badOffset != nullptr) *badOffset = at;
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<std::string> SjisFromEucJp(std::string_view euc) {
+std::optional<std::string> SjisFromEucJp(std::string_view euc, std::size_t* badOffset) {
     std::string out;
     out.reserve(euc.size());
     for (std::size_t i = 0; i < euc.size(); ++i) {
@@ -63,19 +68,19 @@ std::optional<std::string> SjisFromEucJp(std::string_view euc) {
             AppendSjisOfJis(out, b - 0x80u, At(euc, i + 1) - 0x80u);
             ++i;
         } else {
-            return std::nullopt;
+            return NotThatEncoding(i, badOffset);
         }
     }
     return out;
 }
 
-std::optional<std::string> SjisFromIso2022Jp(std::string_view jis) {
+std::optional<std::string> SjisFromIso2022Jp(std::string_view jis, std::size_t* badOffset) {
     enum class Set { Ascii, Kanji, Kana } set = Set::Ascii;
     std::string out;
     out.reserve(jis.size());
     for (std::size_t i = 0; i < jis.size(); ++i) {
         const unsigned char b = At(jis, i);
-        if (b >= 0x80) return std::nullopt;
+        if (b >= 0x80) return NotThatEncoding(i, badOffset);
         if (b == 0x1B) {
             const std::string_view escape = jis.substr(i + 1, 2);
             if (escape == "$B" || escape == "$@") {
@@ -85,11 +90,13 @@ std::optional<std::string> SjisFromIso2022Jp(std::string_view jis) {
             } else if (escape == "(I") {
                 set = Set::Kana;
             } else {
-                return std::nullopt;
+                return NotThatEncoding(i, badOffset);
             }
             i += 2;
         } else if (set == Set::Kanji && IsJisByte(b)) {
-            if (i + 1 >= jis.size() || !IsJisByte(At(jis, i + 1))) return std::nullopt;
+            if (i + 1 >= jis.size() || !IsJisByte(At(jis, i + 1))) {
+                return NotThatEncoding(i, badOffset);
+            }
             AppendSjisOfJis(out, b, At(jis, i + 1));
             ++i;
         } else if (set == Set::Kana && b >= 0x21 && b <= 0x5F) {

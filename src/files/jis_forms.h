@@ -11,12 +11,15 @@
 namespace tabiro::files {
 
 // nullopt when the bytes are not EUC-JP of rows 1-94 and half-width katakana (a JIS X 0212
-// character, a pair cut short, a byte that starts nothing).
-std::optional<std::string> SjisFromEucJp(std::string_view euc);
+// character, a pair cut short, a byte that starts nothing), with `badOffset` (when given) set to
+// where the first such thing starts.
+std::optional<std::string> SjisFromEucJp(std::string_view euc, std::size_t* badOffset = nullptr);
 
 // nullopt when the bytes are not ISO-2022-JP (a byte above 0x7F, an escape it does not know, a
-// pair cut short). JIS X 0201 Roman is read as ASCII, its katakana set as half-width katakana.
-std::optional<std::string> SjisFromIso2022Jp(std::string_view jis);
+// pair cut short; `badOffset` as above). JIS X 0201 Roman is read as ASCII, its katakana set as
+// half-width katakana.
+std::optional<std::string> SjisFromIso2022Jp(std::string_view jis,
+                                             std::size_t* badOffset = nullptr);
 
 // Shift_JIS -> EUC-JP. What EUC-JP cannot hold (rows above 94: user-defined and IBM extension
 // codes; bytes that start no character) is left out and its offset in `sjis` added to `unfit`.

@@ -141,27 +141,28 @@ void AddForeignOffsets(std::string_view sjis, const cp932::ForeignChars& foreign
 
 }  // namespace
 
-std::optional<std::u16string> DecodeAs(std::string_view bytes, FileEncoding encoding) {
+std::optional<std::u16string> DecodeAs(std::string_view bytes, FileEncoding encoding,
+                                       std::size_t* badOffset) {
+    std::optional<std::string> sjis;
     switch (encoding) {
         case FileEncoding::Utf8:
-            return utf8::ToUtf16(bytes);
+            return utf8::ToUtf16(bytes, badOffset);
         case FileEncoding::ShiftJis:
             return FromSjis(bytes);
         case FileEncoding::EucJp:
-            if (const std::optional<std::string> sjis = SjisFromEucJp(bytes))
-                return FromSjis(*sjis);
-            return std::nullopt;
+            sjis = SjisFromEucJp(bytes, badOffset);
+            break;
         case FileEncoding::Iso2022Jp:
-            if (const std::optional<std::string> sjis = SjisFromIso2022Jp(bytes)) {
-                return FromSjis(*sjis);
-            }
-            return std::nullopt;
+            sjis = SjisFromIso2022Jp(bytes, badOffset);
+            break;
         case FileEncoding::Utf16Le:
-            return FromUtf16Bytes(bytes, false);
         case FileEncoding::Utf16Be:
-            return FromUtf16Bytes(bytes, true);
+            // Only an odd length is not UTF-16: its last byte has no partner.
+            if (bytes.size() % 2 != 0 && badOffset != nullptr) *badOffset = bytes.size() - 1;
+            return FromUtf16Bytes(bytes, encoding == FileEncoding::Utf16Be);
     }
-    return std::nullopt;
+    if (!sjis) return std::nullopt;
+    return FromSjis(*sjis);
 }
 
 FileEncoding DetectEncoding(std::string_view bytes) {

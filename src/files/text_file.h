@@ -38,8 +38,10 @@ DecodedText DecodeText(std::string_view bytes);
 FileEncoding DetectEncoding(std::string_view bytes);
 
 // The bytes read as `encoding` (no byte-order mark, line ends untouched); nullopt when they are
-// not that encoding. Shift_JIS reads everything.
-std::optional<std::u16string> DecodeAs(std::string_view bytes, FileEncoding encoding);
+// not that encoding, with `badOffset` (when given) set to the first byte that is not. Shift_JIS
+// reads everything.
+std::optional<std::u16string> DecodeAs(std::string_view bytes, FileEncoding encoding,
+                                       std::size_t* badOffset = nullptr);
 
 // A character the form's encoding cannot hold, with the 1-based line it first stands on.
 struct Unfit {

@@ -102,6 +102,31 @@ TEST(Filter, WrongUsageExitsWithTwo) {
     }
 }
 
+// An input that never ends (a terminal, /dev/zero) must not keep a wrong command line from
+// being told: the whole text is not asked for.
+TEST(RunFilterOnStreams, TellsAWrongCommandLineBeforeReading) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"nosuch"},
+                                                 {"mask", "extra"},
+                                                 {"mask", "--bogus"},
+                                                 {"tidy-quote", "--depth", "99"},
+                                                 {"reflow", "--width", "5"},
+                                                 {"greeting", "24"},
+                                                 {"check", "--kinds", "nosuch"},
+                                                 {"reply-frame", "--date", "2024-02-30"}}) {
+        bool asked = false;
+        const FilterResult result = RunFilterOnStreams(
+            args, [](char*, std::size_t) -> std::ptrdiff_t { return -1; },
+            [](std::string_view) { return true; },
+            [&]() -> std::optional<std::string_view> {
+                asked = true;
+                return std::nullopt;
+            });
+        EXPECT_EQ(result.exitCode, 2) << args[0] << " " << result.err;
+        EXPECT_FALSE(asked) << args[0];
+        EXPECT_NE(result.err.find("usage:"), std::string::npos) << args[0];
+    }
+}
+
 TEST(Filter, HelpAndVersion) {
     FilterResult help = RunFilter({"--help"}, "");
     EXPECT_EQ(help.exitCode, 0);
@@ -291,7 +316,7 @@ TEST(Filter, RefusesWithTheWindowsMessages) {
         {{"from-eucjp"}, "\x82\xA0", "既に内容はShift_JISです"},
     };
     for (const Case& c : cases) {
-        FilterResult result = RunFilter(c.args, c.input);
+        FilterResult result = RunFilter(c.args, c.input, {files::FileEncoding::ShiftJis, true});
         EXPECT_EQ(result.exitCode, 1) << c.args[0];
         EXPECT_TRUE(result.out.empty()) << c.args[0];
         EXPECT_EQ(result.err, "tabiro-text: " + c.message + "\n") << c.args[0];

@@ -12,6 +12,9 @@ back=$(printf '> 本文\r\n' | iconv -t CP932 | "$filter" unquote | iconv -f CP9
 "$filter" --version | grep -q '^tabiro-text [0-9]*\.[0-9]*\.[0-9]*\.[0-9]*$'
 set +e
 "$filter" 2>/dev/null; [[ $? == 2 ]] || { echo "no command should exit 2"; exit 1; }
+# A wrong command line is told at once, whatever waits on standard input.
+timeout 10 "$filter" nosuch < /dev/zero 2>/dev/null; code=$?
+[[ $code == 2 ]] || { echo "an unknown command on an endless input gave exit $code"; exit 1; }
 
 stepped=$(printf 'x 1, 2, 3\r\nif (a <= 5)\r\n' | "$filter" step 2)
 [[ "$stepped" == $'x 3, 4, 5\r\nif (a <= 5)\r' ]] || { echo "step gave: $stepped"; exit 1; }
@@ -22,6 +25,13 @@ err=$(printf 'a\r\n' | timeout 10 "$filter" quote 2>&1 >/dev/full); code=$?
     { echo "a full output gave exit $code: $err"; exit 1; }
 
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
+
+# A folder given as the input: the reason is told, whether the command reads in pieces or whole.
+for command in quote mask; do
+    err=$("$filter" "$command" < "$tmp" 2>&1 >/dev/null); code=$?
+    [[ $code == 1 && "$err" == *"cannot read standard input: "?* ]] ||
+        { echo "$command of a folder gave exit $code: $err"; exit 1; }
+done
 
 # A file-size limit is a write error like a full disk: told, exit status 1, no signal.
 head -c 300000 /dev/zero | tr '\0' 'a' > "$tmp/big"

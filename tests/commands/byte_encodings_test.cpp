@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <tuple>
 
 namespace tabiro {
 namespace {
@@ -59,6 +60,29 @@ TEST(GuessJapaneseEncoding, DecidesOnTheFirstTellingByte) {
          JapaneseEncoding::ShiftJis},  // 0xFE before 0xFE is passed over
     };
     for (const auto& [bytes, guess] : cases) EXPECT_EQ(GuessJapaneseEncoding(bytes), guess);
+}
+
+// The window and the filter refuse alike; a UTF-8 guess refuses only a line that is UTF-8 on,
+// since an EUC-JP kanji pair such as 0xC3 0xA1 reads as one UTF-8 character.
+TEST(CheckEucJpConversion, RefusesWhatTheGuessSaysIsAnotherEncoding) {
+    using enum EucJpConversion;
+    const std::tuple<EucJpConversion, std::string, EucJpVerdict> cases[] = {
+        {ToEucJp, "ascii", EucJpVerdict::Undecided},
+        {FromEucJp, "ascii", EucJpVerdict::Undecided},
+        {ToEucJp, "a\x82\xA0", EucJpVerdict::Runs},
+        {ToEucJp, "a\xA4\xA2", EucJpVerdict::AlreadyEucJp},
+        {ToEucJp, "\xE3\x81\x82", EucJpVerdict::Runs},
+        {FromEucJp, "a\xA4\xA2", EucJpVerdict::Runs},
+        {FromEucJp, "a\x82\xA0", EucJpVerdict::AlreadyShiftJis},
+        {FromEucJp, "a \xE3\x81\x82\xE3\x81\x84\r\n\xA4\xA2", EucJpVerdict::Utf8},
+        {FromEucJp, "\xC3\xA1\xA4\xA2\n", EucJpVerdict::Runs},  // EUC-JP kanji, kana
+        {FromEucJp, "\xC3\xA1\xC3", EucJpVerdict::Runs},        // a UTF-8 pair cut short
+        {FromEucJp, "\xC3\xA1", EucJpVerdict::Utf8},
+        {FromEucJp, "\x1B$B$\"", EucJpVerdict::Runs},
+    };
+    for (const auto& [conversion, bytes, verdict] : cases) {
+        EXPECT_EQ(CheckEucJpConversion(conversion, bytes), verdict) << bytes;
+    }
 }
 
 TEST(EucJp, ConvertsBothWays) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <deque>
 #include <random>
+#include <unordered_set>
 #include <vector>
 
 #include "text/cp932.h"
@@ -118,6 +120,42 @@ TEST(MaskPersonalData, TakesLinearTimeOnLongLines) {
         const std::string small = textOf(lineEnd, 4000);
         EXPECT_EQ(MaskPersonalData(small), MaskItemByItem(small)) << int(lineEnd[0]);
     }
+}
+
+// A list of addresses that differ only in the middle must not fall into a few buckets (80,000
+// of them took a minute when only their ends were hashed).
+TEST(MaskItemHash, TellsItemsApartByTheirMiddle) {
+    std::unordered_set<std::size_t> hashes;
+    for (int n = 0; n < 10000; ++n) {
+        hashes.insert(MaskItemHash{}("sales-team-" + std::to_string(10000 + n) +
+                                     "-tokyo-office@example.co.jp"));
+    }
+    EXPECT_GT(hashes.size(), 9990u);
+}
+
+// A "Cc:" list written with "、" has no stop between its addresses: each address runs to the
+// line's end. Listed as copies they took memory in the square of the list (874 MB for 4,000);
+// as views of the text they take none, and still list what the collection lists.
+TEST(MailAddressViews, ViewTheTextWhereTheAddressesStandInIt) {
+    std::string line = "Cc: ";
+    for (int n = 0; n < 300; ++n) line += "user" + std::to_string(n) + "@example.jp" + Sjis("、");
+    // The second address of "a@b、c@d" keeps the "a" before the first: not bytes of the text.
+    for (const std::string& text :
+         {line + "\r\n", "a@b" + Sjis("、") + "c@d\r\nx e@f" + Sjis("、") + "g@h i@j"}) {
+        std::deque<std::string> made;
+        const std::vector<std::string_view> views = MailAddressViews(text, made);
+        std::string list;
+        std::size_t outside = 0;
+        for (std::string_view view : views) {
+            list.append(view).append(";");
+            if (view.data() < text.data() || view.data() >= text.data() + text.size()) ++outside;
+        }
+        EXPECT_EQ(list, CollectMailAddresses(text));
+        EXPECT_EQ(outside, made.size());
+    }
+    std::deque<std::string> made;
+    EXPECT_EQ(MailAddressViews(line, made).size(), 300u);
+    EXPECT_TRUE(made.empty());  // every address is bytes of the text
 }
 
 // The collection's rule as it reads: around the line's first at sign up to the stop characters,

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "commands/masking.h"
 #include "commands/quotation_check.h"
+#include "random_text.h"
 #include "text/cp932.h"
 
 namespace tabiro {
@@ -272,6 +274,46 @@ TEST(SendCheck, WidthFixReflowsTheParagraphOnly) {
     const std::vector<CheckFinding> long_ = CheckBeforeSending(url, options);
     ASSERT_EQ(long_.size(), 1u);
     EXPECT_EQ(FixOf(url, long_[0], options), std::nullopt);
+}
+
+// The wide lines are fixed in one walk over the text: each comes out as the fix the check
+// offered for it (made on the text as checked) makes it.
+TEST(SendCheck, WidthFixesInOneWalkAsEachAlone) {
+    const std::string pieces[] = {SjisFromUtf8("一二三四五六七八九十"),
+                                  "abc def ",
+                                  "\r\n",
+                                  "\r\n\r\n",
+                                  "> ",
+                                  ">> ",
+                                  "-- \r\n",
+                                  SjisFromUtf8("　"),
+                                  "  ",
+                                  SjisFromUtf8("、。"),
+                                  SjisFromUtf8("・ "),
+                                  "http://example.jp/x ",
+                                  SjisFromUtf8("記\r\n"),
+                                  SjisFromUtf8("以上\r\n"),
+                                  "1. ",
+                                  "----------\r\n",
+                                  SjisFromUtf8("「"),
+                                  SjisFromUtf8("」")};
+    std::mt19937 random(43);
+    for (int n = 0; n < 400; ++n) {
+        const std::string text = TextOfPieces(pieces, random() % 600, random);
+        CheckOptions options = Only(K::Width);
+        options.width = 10 + static_cast<int>(random() % 20);
+        options.fixQuoted = random() % 2 == 0;
+        std::string eachAlone = text;
+        const std::vector<CheckFinding> wide = CheckBeforeSending(text, options);
+        for (auto f = wide.rbegin(); f != wide.rend(); ++f) {
+            if (const std::optional<TextEdit> edit = FixOf(text, *f, options)) {
+                eachAlone.replace(edit->offset, edit->length, edit->replacement);
+            }
+        }
+        ASSERT_EQ(Utf8(FixBeforeSending(text, options)), Utf8(eachAlone))
+            << "width " << options.width << " of:\n"
+            << Utf8(text);
+    }
 }
 
 TEST(SendCheck, MiddleDotFixTakesTheFormUsedMostUnlessItIsUnsafe) {
