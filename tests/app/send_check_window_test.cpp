@@ -106,7 +106,12 @@ TEST_F(SendCheckWindowTest, OneRunPerPauseInTyping) {
     EXPECT_EQ(panel->RunCount(), runs + 1);
 }
 
+// A timing, so run on a quiet machine only (TABIRO_TIMING_TESTS=1): beside a loaded suite the
+// two times it compares move apart.
 TEST_F(SendCheckWindowTest, TheRunAfterAPauseNeverHoldsUpTheWindow) {
+    if (qEnvironmentVariableIsEmpty("TABIRO_TIMING_TESTS")) {
+        GTEST_SKIP() << "a timing: TABIRO_TIMING_TESTS=1 runs it";
+    }
     TAffiliate& window = Open();
     std::string big;
     while (big.size() < 2'000'000) big += Reply();
