@@ -276,15 +276,16 @@ class WholeTextReplacementTest : public ForeignCharsWindowTest {
 
 TEST_F(WholeTextReplacementTest, TheTextBeforeKeepsItsOwnCharacters) {
     Open();
-    const QString mail = Distinct(0, 1200) + QStringLiteral("\n");
+    // Each text fits the table's codes, the two together do not: the table is made again.
+    const QString mail = Distinct(0, 1000) + QStringLiteral("\n");
     const QString before = Typed(mail);
     ASSERT_TRUE(Text() == before);
-    const QString other = Distinct(1200, 2400) + QStringLiteral("\n");
+    const QString other = Distinct(1000, 1400) + QStringLiteral("\n");
     Replace(other);
     ASSERT_TRUE(Text() == other);
     EXPECT_TRUE(platform::TakeShownMessagesForTesting().isEmpty());
     Click("cmdUndo");
-    // Not compared with EXPECT_EQ: a mismatch would print 1,200 characters.
+    // Not compared with EXPECT_EQ: a mismatch would print 1,000 characters.
     EXPECT_TRUE(Text() == before) << "begins with " << Text().left(6).toStdString();
     Click("cmdRedo");
     EXPECT_TRUE(Text() == other);
