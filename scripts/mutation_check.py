@@ -243,7 +243,7 @@ def operand_bounds(code, at, width):
             elif c in ")]}" if step < 0 else c in "([{":
                 depth += 1
             elif depth == 0 and code[position:position + 2] in ("&&", "||"):
-                return position - step if step > 0 else position + 3
+                return position - 2 if step > 0 else position + 3  # past the space between
             elif depth == 0 and c in ";,?:" and "::" not in code[position - 1:position + 2]:
                 return position - step
             elif depth == 0 and c == "=" and code[position - 1] not in "=<>!" and \
@@ -277,8 +277,8 @@ CONTROL = ("if ", "if(", "for ", "while ", "else", "switch ", "do ", "try", "}",
 
 def early_return(lines, index):
     """The return that ends the function holding line `index` early: "return;" in one that
-    returns nothing, "return {};" in one that returns a value; None in a lambda or where the
-    function's head is not found."""
+    returns nothing, "return {};" in one that returns a value; "" in a lambda; None outside a
+    function (a class's members, a namespace) or where its head is not found."""
     indent = len(lines[index]) - len(lines[index].lstrip())
     for above in range(index - 1, -1, -1):
         text = code_part(lines[above]).rstrip()
@@ -296,8 +296,10 @@ def early_return(lines, index):
             head += " " + code_part(lines[k]).strip()
         if not head.endswith("{"):
             continue
-        if "(" not in head or re.search(r"\]\s*\(", head):
-            return None  # a class, a namespace, a lambda
+        if re.search(r"\]\s*\(", head):
+            return ""  # a lambda's body: what it returns is not known here
+        if "(" not in head:
+            return None  # a class, a namespace
         words = head.split("(")[0].split()
         if len(words) <= 1 or "void" in words[:-1] or "~" in words[-1]:
             return "return;"  # nothing returned, or a constructor
@@ -317,7 +319,8 @@ def slips_of_line(lines, index):
     def replaced(start, end, text, description):
         new = list(lines)
         new[index] = line[:start] + text + line[end:]
-        found.append((description, new))
+        if all(new != other for _, other in found):  # two ways to one text count once
+            found.append((description, new))
 
     for match in re.finditer(r" (<=|>=|==|!=|&&|\|\||<|>)(?= |\n|$)", code):
         old = match.group(1)
@@ -366,14 +369,15 @@ def slips_of_line(lines, index):
          "return", "&&", "||", "?", "+", "-", "<<", ".")) and
         stripped.endswith((";", "{")) and index > 0 and
         code_part(lines[index - 1]).rstrip().endswith((";", "{", "}")))
-    if starts_statement:
+    statement = early_return(lines, index) if starts_statement else None
+    if statement:
         indent = line[:len(line) - len(line.lstrip())]
-        statement = early_return(lines, index)
-        if statement:
-            new = list(lines)
-            new.insert(index, indent + statement + "\n")
-            found.append((f"early return ('{statement}') before this line", new))
-    if (starts_statement and stripped.endswith(";") and index + 1 < len(lines)):
+        new = list(lines)
+        new.insert(index, indent + statement + "\n")
+        found.append((f"early return ('{statement}') before this line", new))
+    # Members of a class swapped are the same class: only statements of a body are swapped.
+    if (starts_statement and statement is not None and stripped.endswith(";") and
+            index + 1 < len(lines)):
         following = lines[index + 1]
         next_code = code_part(following).strip()
         same_indent = (len(following) - len(following.lstrip())
