@@ -223,6 +223,14 @@ TEST(StreamFilter, FailuresEndWithExitStatusOne) {
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(out, "");
     EXPECT_EQ(refused.err, RunFilter({"delete-lines", ""}, "a\r\nb\r\n").err);
+    // So it does when the lines end in LF alone, and no piece holds a whole line.
+    for (const std::string& text : {std::string("a\nb\n"), std::string(9000, 'x') + "\n"}) {
+        for (const std::size_t size : {std::size_t{1}, std::size_t{4096}}) {
+            const FilterResult lf = Streamed({"delete-lines", ""}, text, {size}, out);
+            EXPECT_EQ(lf.exitCode, 1) << text.size() << " in pieces of " << size;
+            EXPECT_EQ(out + lf.out, "") << text.size() << " in pieces of " << size;
+        }
+    }
 
     const std::string big(3 << 20, 'a');
     const auto failing =
@@ -235,6 +243,30 @@ TEST(StreamFilter, FailuresEndWithExitStatusOne) {
     ASSERT_TRUE(unreadable.has_value());
     EXPECT_EQ(unreadable->exitCode, 1);
     EXPECT_EQ(unreadable->err, "tabiro-text: cannot read standard input\n");
+}
+
+// A character that finds no code names the line it stands on in the whole input, however many
+// pieces came before it.
+TEST(StreamFilter, AnUnencodableCharacterNamesItsLineInTheWholeInput) {
+    std::string text;
+    for (char32_t c = 0x3400; c < 0x3400 + 3000; ++c) {  // more than the user-defined codes
+        text += utf8::FromUtf16(std::u16string(1, static_cast<char16_t>(c))) + "\n";
+    }
+    const FilterLocale utf8{files::FileEncoding::Utf8, false};
+    const FilterResult whole = RunFilter({"quote"}, text, utf8);
+    ASSERT_EQ(whole.exitCode, 1);
+    ASSERT_NE(whole.err.find("at line "), std::string::npos) << whole.err;
+    std::string out;
+    const std::optional<FilterResult> streamed = StreamFilter(
+        {"quote"}, ReaderOf(text, {4096}),
+        [&](std::string_view bytes) {
+            out.append(bytes);
+            return true;
+        },
+        4096, utf8);
+    ASSERT_TRUE(streamed.has_value());
+    EXPECT_EQ(streamed->exitCode, 1);
+    EXPECT_EQ(streamed->err, whole.err);
 }
 
 // Masking takes its items from the whole text and masks them wherever they stand (an item of

@@ -394,12 +394,15 @@ TEST(ReflowText, WhatAWriterLaidOutStaysALineOfItsOwn) {
         // 記 … 以上, and every line between.
         {"記\r\n日時 あ\r\n場所 い\r\n以上\r\n", {"記", "日時 あ", "場所 い", "以上"}},
         {"記録\r\nです\r\n以上です。\r\nよろしく\r\n", {"記録です以上です。よろしく"}},
+        {"ご確認ください。\r\n以上\r\n", {"ご確認ください。", "以上"}},
         // A line holding only a URL, a mail address or forum anchors.
         {"詳細は\r\nhttps://example.jp/a\r\nをご覧\r\n",
          {"詳細は", "https://example.jp/a", "をご覧"}},
         {"詳細は https://example.jp/a\r\nをご覧\r\n", {"詳細は https://example.jp/aをご覧"}},
         {"連絡先\r\n<taro@example.jp>\r\nまで\r\n", {"連絡先", "<taro@example.jp>", "まで"}},
         {">>123\r\nそれは\r\n違う\r\n>>125-126 >>7\r\n", {">>123", "それは違う", ">>125-126 >>7"}},
+        {">>12,15\r\nそれは\r\n違う\r\n", {">>12,15", "それは違う"}},
+        {"＞＞１２，１５、２０\r\nそれは\r\n", {"＞＞１２，１５、２０", "それは"}},
         // Layout: box drawing, rules, alignment, deeper indentation.
         {"表\r\n┌─┐\r\n│a│\r\n", {"表", "┌─┐", "│a│"}},
         {"区切り\r\n====\r\n本文\r\n", {"区切り", "====", "本文"}},

@@ -316,6 +316,23 @@ TEST(SendCheck, WidthFixesInOneWalkAsEachAlone) {
     }
 }
 
+// Each wide paragraph is reflowed where it stands, and the fine one between them is left: the
+// first one's reflow moves what follows it by more than the second one's line.
+TEST(SendCheck, WidthFixesReflowEveryWideParagraphInPlace) {
+    CheckOptions options = Only(K::Width);
+    options.width = 20;
+    std::string first;
+    std::string firstReflowed;
+    for (int k = 0; k < 23; ++k) {
+        first += "あいうえおかきくけこ";
+        firstReflowed += "あいうえおかきくけこ\n";
+    }
+    const std::string text =
+        Draft({first, "", "短い行", "二行目", "", "一二三四五六七八九十一二三四五", "", "末尾"});
+    EXPECT_EQ(Utf8(FixBeforeSending(text, options)),
+              firstReflowed + "\n短い行\n二行目\n\n一二三四五六七八九十\n一二三四五\n\n末尾\n");
+}
+
 TEST(SendCheck, MiddleDotFixTakesTheFormUsedMostUnlessItIsUnsafe) {
     const std::string text = Draft({"a･b･c・d"});
     EXPECT_EQ(Utf8(FixBeforeSending(text, Only(K::MixedForms))), "a･b･c･d\n");

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 #include "files/saving.h"
 #include "io/file_io.h"
@@ -38,7 +39,11 @@ std::vector<DetectionCase> DetectionCases() {
         {"EUC-JP", "\xA5\xE1\xA1\xBC\xA5\xEB\n\x8E\xB1", E::EucJp, LineEnd::Lf, false, "メール\nｱ"},
         {"ISO-2022-JP", "Re: \x1B$B%a!<%k\x1B(B\r\n", E::Iso2022Jp, LineEnd::CrLf, false,
          "Re: メール\n"},
+        {"ISO-2022-JP ending in kanji", "\x1B$B%a!<%k\x1B(B", E::Iso2022Jp, LineEnd::Lf, false,
+         "メール"},
         {"ASCII", "Dear all,\n", E::Utf8, LineEnd::Lf, false, "Dear all,\n"},
+        // A CR alone inside lines ended by CR LF is a character of its line.
+        {"a lone CR among CR LF", "a\r\nb\rc\r\n", E::Utf8, LineEnd::CrLf, false, "a\nb\rc\n"},
         {"empty", "", E::Utf8, LineEnd::Lf, false, ""},
         // Bytes that are no encoding's: read as Shift_JIS, the bad bytes as stand-ins.
         {"invalid bytes", "a\x80\xFF\n", E::ShiftJis, LineEnd::Lf, false, "a\uF780\uF7FF\n"},
@@ -115,6 +120,13 @@ TEST(TextFile, WritesTheJapaneseFormOfVariants) {
     }
 }
 
+// Older JIS mail switches back with ESC ( J (JIS X 0201 Roman), which reads as ASCII.
+TEST(TextFile, ReadsIso2022JpThatReturnsToRomanLetters) {
+    const std::string jis = "\x1B$B%a!<%k\x1B(J Re\n\x1B$B%a\x1B(J\n";
+    EXPECT_EQ(DecodeAs(jis, FileEncoding::Iso2022Jp), U16("メール Re\nメ\n"));
+    EXPECT_EQ(EncodingName(DetectEncoding(jis)), EncodingName(FileEncoding::Iso2022Jp));
+}
+
 TEST(TextFile, ReadsAsAGivenEncodingOrSaysItIsNot) {
     EXPECT_EQ(DecodeAs("\xA5\xE1", FileEncoding::EucJp), U16("メ"));
     EXPECT_FALSE(DecodeAs("\x8F\xB0\xA1", FileEncoding::EucJp));  // JIS X 0212
@@ -169,6 +181,18 @@ TEST_F(SaveFileTest, KeepsPermissionsAndLinksAndLeavesNothingBehind) {
               3);
 
     EXPECT_FALSE(SaveFile(folder_ / "missing" / "x.txt", "x").Ok());
+}
+
+// A save that fails after its temporary was made (here the rename onto a folder) removes it.
+TEST_F(SaveFileTest, AFailedSaveLeavesNoTemporary) {
+    const auto taken = folder_ / "taken";
+    std::filesystem::create_directories(taken / "inside");
+    EXPECT_FALSE(SaveFile(taken, "text").Ok());
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"taken"});
 }
 
 }  // namespace

@@ -210,6 +210,18 @@ TEST_F(HistoryFaultTest, TheSizeLimitDropsTheOldestStatesNeverTheShownOrTheLates
     EXPECT_EQ(restored.text, std::string(100, 't'));
 }
 
+// On a full disk the states wait in memory: the limit counts them there too.
+TEST_F(HistoryFaultTest, TheSizeLimitHoldsForStatesKeptInMemory) {
+    Session session(root_, false);
+    session.history.SetSizeLimit(1000);
+    FaultScope scope([](std::string_view, const fs::path&) { return NoSpace(); });
+    for (int k = 0; k < 20; ++k) session.Command(std::string(100, static_cast<char>('a' + k)));
+    EXPECT_LE(session.history.StoredBytes(), 1000u);
+    EXPECT_GT(session.history.Oldest(), 1);
+    while (session.history.CanUndo(false)) session.Undo();
+    EXPECT_EQ(session.text, std::string(100, static_cast<char>('a' + 20 - 10)));
+}
+
 TEST_F(HistoryFaultTest, ASessionThatChangedNothingLeavesTheLastDraft) {
     {
         Session first(root_, false);
@@ -326,6 +338,41 @@ void AtEveryCrashPoint(ScratchFolder& folder, const fs::path& root, Prepare prep
         session.reset();
         Session restored(root, true);
         check(restored, crashAt);
+        if (!crashed) break;
+    }
+}
+
+// A close names its folder as the last closed before taking its open mark away: a crash at
+// any step of it leaves the text at close to the next restore, never the draft before.
+TEST_F(HistoryFaultTest, ACrashAtAnyStepOfACloseRestoresTheTextAtClose) {
+    for (int crashAt = 0;; ++crashAt) {
+        TearDown();
+        SetUp();
+        {
+            Session earlier(root_, false);
+            earlier.Type("earlier draft");
+            earlier.Command("> earlier draft");
+            earlier.history.Close(earlier.text);
+        }
+        auto session = std::make_unique<Session>(root_, false);
+        session->Type("new draft");
+        session->Command("> new draft");
+        int operations = 0;
+        bool crashed = false;
+        {
+            FaultScope scope([&](std::string_view, const fs::path&) -> std::error_code {
+                if (operations++ == crashAt) throw Crash{};
+                return {};
+            });
+            try {
+                session->history.Close(session->text);
+            } catch (const Crash&) {
+                crashed = true;
+            }
+        }
+        session.reset();
+        Session restored(root_, true);
+        EXPECT_EQ(restored.text, "> new draft") << "crash at operation " << crashAt;
         if (!crashed) break;
     }
 }

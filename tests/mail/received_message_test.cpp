@@ -131,6 +131,31 @@ std::vector<MessageCase> Cases() {
          {"見積書.pdf", "名前のない添付（image/png）"},
          false,
          {}},
+        {"multipart/mixed: an inline HTML part after the plain body is named",
+         "From: taro@example.jp\nSubject: inline\n" + kDate +
+             "Content-Type: multipart/mixed; boundary=\"M\"\n\n--M\n"
+             "Content-Type: text/plain; charset=UTF-8\n\n本文です。\n--M\n"
+             "Content-Type: text/html; charset=UTF-8\n\n<p>別の文書です。</p>\n--M--\n",
+         "",
+         "taro@example.jp",
+         "inline",
+         "本文です。\n",
+         {"名前のない添付（text/html）"},
+         false,
+         {}},
+        {"HTML with a text file attached: the HTML's text, the file named",
+         "From: taro@example.jp\nSubject: memo\n" + kDate +
+             "Content-Type: multipart/mixed; boundary=\"M\"\n\n--M\n"
+             "Content-Type: text/html; charset=UTF-8\n\n<p>HTMLの本文です。</p>\n--M\n"
+             "Content-Type: text/plain; charset=UTF-8\n"
+             "Content-Disposition: attachment; filename=\"memo.txt\"\n\nメモです。\n--M--\n",
+         "",
+         "taro@example.jp",
+         "memo",
+         "HTMLの本文です。\n",
+         {"memo.txt"},
+         true,
+         {"HTML"}},
         {"HTML only: the text with the tags, the script and the style taken out",
          "From: news@example.jp\nSubject: " + Word("UTF-8", "お知らせ") + "\n" + kDate +
              "Content-Type: text/html; charset=UTF-8\nContent-Transfer-Encoding: "
@@ -374,6 +399,7 @@ TEST(DecodeCharset, TrustsALabelTheBytesFitAndNamesTheOneTheyRead) {
         {Sjis("日本語"), "utf-8", "日本語", "Shift_JIS として読みました"},
         {EucJp("日本語です"), "", "日本語です", "文字コードの指定がない"},
         {Jis("日本語"), "us-ascii", "日本語", "ISO-2022-JP として読みました"},
+        {Jis("日本語"), "US-ASCII", "日本語", "ISO-2022-JP として読みました"},
         {"+ZeVnLIqe-", "utf-7", "日本語", nullptr},
         // EUC-JP bytes are Shift_JIS half-width kana; half-width kana that are no EUC-JP stay.
         {EucJp("お世話になっております。"), "Shift_JIS", "お世話になっております。",

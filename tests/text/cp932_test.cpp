@@ -94,6 +94,24 @@ TEST(Cp932Codec, TheUtf8FormTakesForeignCharactersAndNamesWhereNoneFit) {
     EXPECT_TRUE(refused.bytes.empty());
 }
 
+// A character beyond the BMP is no line break, though its low 16 bits may be one's code.
+TEST(Cp932Codec, TheUtf8FormTakesCharactersWhoseLowBitsNameALineBreak) {
+    const std::pair<char32_t, const char*> cases[] = {{0x2000A, "\U0002000A"},
+                                                      {0x22028, "\U00022028"},
+                                                      {0x22029, "\U00022029"},
+                                                      {0x1000D, "\U0001000D"}};
+    for (const auto& [c, character] : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(c));
+        const std::string text = std::string("a") + character + "b";
+        ForeignChars table;
+        const Encoded encoded = EncodeFromUtf8(text, &table);
+        ASSERT_FALSE(encoded.error.has_value());
+        EXPECT_TRUE(table.FindCode(c).has_value());
+        EXPECT_EQ(encoded.bytes.find('\n'), std::string::npos);
+        EXPECT_EQ(DecodeToUtf8(encoded.bytes, &table), text);
+    }
+}
+
 TEST(Cp932Codec, ShowsWhatHasNoCharacterAsVisibleStandIns) {
     EXPECT_EQ(Decode("a\r\nb"), u"a\nb");
     EXPECT_EQ(Decode(std::string_view("\0", 1)), u"\u2400");
