@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace tabiro::send_check {
 
@@ -90,11 +91,15 @@ std::optional<LineItem> HonorificAt(std::string_view line, std::size_t at);
 // ("部長様" -> "部長", "御中　様" -> "御中").
 std::string_view CorrectHonorific(std::string_view item);
 
+// The gaps left to fill in, in the order of the line: a word in 〔〕 ("〔会社名〕", as the
+// frame of a reply leaves them), 【要確認】, and a run of two or more ○ 〇 × ＿ Ｘ or "X"
+// ("○○様", "XX月") that is not the whole line (a rule of ＿ is none) nor part of a word
+// ("XXL").
+std::vector<LineItem> PlaceholdersIn(std::string_view line);
+
 // Lines that make the frame of a reply.
-bool IsGreetingLine(std::string_view line);    // お世話になっております and the like
-bool IsSenderNameLine(std::string_view line);  // "…の鈴木です", "…と申します"
-bool IsSignatureRule(std::string_view line);   // "--", "-- " or a rule of four or more
-bool IsSignatureContactLine(std::string_view line);  // TEL, Mail, 〒 ...
-bool IsAttributionLine(std::string_view line);       // "… からのメール:" before a quotation
+bool IsGreetingLine(std::string_view line);     // お世話になっております and the like
+bool IsSenderNameLine(std::string_view line);   // "…の鈴木です", "…と申します"
+bool IsAttributionLine(std::string_view line);  // "… からのメール:" before a quotation
 
 }  // namespace tabiro::send_check
