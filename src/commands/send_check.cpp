@@ -64,7 +64,8 @@ class Checker {
           unsafe_(On(CheckKind::MailUnsafe)),
           forms_(On(CheckKind::MixedForms)),
           personal_(On(CheckKind::PersonalData)),
-          honorific_(On(CheckKind::Honorific)) {}
+          honorific_(On(CheckKind::Honorific)),
+          gaps_(On(CheckKind::ReplyFrame)) {}
 
     std::vector<CheckFinding> Run() {
         own_ = FindOwnLines(text_, options_.signature);
@@ -142,13 +143,7 @@ class Checker {
             line.bytes.size() > static_cast<std::size_t>(std::max(options_.width, 0))) {
             Add(line, CheckKind::Width, 0, line.bytes.size(), true);
         }
-        if (unsafe_ || forms_ || personal_ || honorific_) ScanCharacters(line);
-        if (On(CheckKind::ReplyFrame) && !line.quoted) {
-            for (const LineItem& gap : send_check::PlaceholdersIn(line.bytes)) {
-                Add(line, CheckKind::ReplyFrame, gap.offset, gap.length, false,
-                    CheckDetail::Placeholder);
-            }
-        }
+        if (unsafe_ || forms_ || personal_ || honorific_ || gaps_) ScanCharacters(line);
         // A line's findings come in the order of their places but for the width's, at its
         // start; the few of one line are put in order.
         if (found_.size() - before > 1) {
@@ -164,8 +159,10 @@ class Checker {
         kHalfKana,  // 0xA1-0xDF
         kNoLead,    // a byte that starts no character
         kLead,      // a lead byte
+        kGapX,      // "X", which may start a gap ("XX月")
     };
     static Step StepOf(unsigned b) {
+        if (b == 'X') return kGapX;
         if (b < 0x80) return (b >= '0' && b <= '9') || b == '@' ? kAscii : kPlain;
         if (b >= 0xA1 && b <= 0xDF) return kHalfKana;
         return IsCp932LeadByte(static_cast<unsigned char>(b)) ? kLead : kNoLead;
@@ -187,12 +184,16 @@ class Checker {
             CharStops made;
             made.AddRange('0', '9');
             made.Add('@');
+            made.Add('X');
             made.AddRange(0x80, 0xFF);
             const std::array<std::uint8_t, 0x10000>& unsafe = MailUnsafeCodeTable();
             for (unsigned code = 0x100; code < unsafe.size(); ++code) {
                 if (unsafe[code] != 0) made.Add(code);
             }
             made.AddRange(0x824F, 0x8258);  // ０-９
+            for (unsigned code = 0x8140; code <= 0x82FF; ++code) {
+                if (send_check::MayStartPlaceholder(code)) made.Add(code);
+            }
             for (unsigned code :
                  {kMiddleDot, kWaveDash, kMinus, kFullAt, kPostalMark, kSama, kDono}) {
                 made.Add(code);
@@ -213,6 +214,9 @@ class Checker {
         const bool forms = forms_;
         const bool personal = personal_;
         const bool honorific = honorific_;
+        // Gaps are left by the writer: none in a quotation.
+        const bool gaps = gaps_ && !line.quoted;
+        std::size_t gapsFrom = 0;  // a run of a mark looked at already ends here
         const std::array<std::uint8_t, 0x10000>& unsafeCodes = unsafeCodes_;
         const std::array<Step, 256>& steps = steps_;
         const CharStops& stops = stops_;
@@ -257,6 +261,13 @@ class Checker {
                 i += length;
             }
         };
+        const auto gap = [&] {
+            if (!gaps || i < gapsFrom) return;
+            if (const std::optional<LineItem> found = send_check::PlaceholderAt(s, i, gapsFrom)) {
+                add(found_, CheckKind::ReplyFrame, found->offset, found->length, false,
+                    CheckDetail::Placeholder);
+            }
+        };
         while ((i = stops.Next(s, i, doubles)) < s.size()) {
             const unsigned char b = p[i];
             switch (steps[b]) {
@@ -287,6 +298,10 @@ class Checker {
                 }
                 case kNoLead:
                     if (unsafe) add(found_, CheckKind::MailUnsafe, i, 1, false);  // no character
+                    ++i;
+                    continue;
+                case kGapX:
+                    gap();
                     ++i;
                     continue;
                 case kLead:
@@ -343,6 +358,7 @@ class Checker {
                     if (honorific) item(CheckKind::Honorific, send_check::HonorificAt(s, i));
                     break;
                 default:
+                    if (gaps && send_check::MayStartPlaceholder(code)) gap();
                     break;
             }
             i += 2;
@@ -414,6 +430,7 @@ class Checker {
     const bool forms_;
     const bool personal_;
     const bool honorific_;
+    const bool gaps_;
     // The walk's tables, made once for every check.
     const CharStops& stops_ = CharactersToLookAt();
     const std::array<std::uint8_t, 0x10000>& unsafeCodes_ = MailUnsafeCodeTable();

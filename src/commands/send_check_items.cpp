@@ -340,8 +340,8 @@ bool OnlySpacesOutside(std::string_view line, std::size_t begin, std::size_t end
     return spaces(0, begin) && spaces(end, line.size());
 }
 
-// The gap starting at `at`, if any; `next` is set to where the walk goes on (after a whole
-// run of a mark, so that a run's tail is not taken for a run of its own).
+}  // namespace
+
 std::optional<LineItem> PlaceholderAt(std::string_view line, std::size_t at, std::size_t& next) {
     static const std::string check = SjisFromUtf8("【要確認】");
     const std::size_t length = Cp932CharLength(line, at);
@@ -387,18 +387,8 @@ std::optional<LineItem> PlaceholderAt(std::string_view line, std::size_t at, std
     return LineItem{at, end - at};
 }
 
-}  // namespace
-
-std::vector<LineItem> PlaceholdersIn(std::string_view line) {
-    std::vector<LineItem> found;
-    // Every mark starts with one of these bytes; most lines hold none.
-    if (line.find_first_of("X\x81\x82") == std::string_view::npos) return found;
-    for (std::size_t i = 0, next = 0; i < line.size(); i = next) {
-        if (const std::optional<LineItem> item = PlaceholderAt(line, i, next)) {
-            found.push_back(*item);
-        }
-    }
-    return found;
+bool MayStartPlaceholder(unsigned code) {
+    return code == kOpenGap || code == 0x8179 /* 【 */ || IsGapMark(code);
 }
 
 bool IsGreetingLine(std::string_view line) {

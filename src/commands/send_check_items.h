@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 namespace tabiro::send_check {
 
@@ -91,11 +90,13 @@ std::optional<LineItem> HonorificAt(std::string_view line, std::size_t at);
 // ("部長様" -> "部長", "御中　様" -> "御中").
 std::string_view CorrectHonorific(std::string_view item);
 
-// The gaps left to fill in, in the order of the line: a word in 〔〕 ("〔会社名〕", as the
-// frame of a reply leaves them), 【要確認】, and a run of two or more ○ 〇 × ＿ Ｘ or "X"
-// ("○○様", "XX月") that is not the whole line (a rule of ＿ is none) nor part of a word
-// ("XXL").
-std::vector<LineItem> PlaceholdersIn(std::string_view line);
+// The gap left to fill in that starts at `at`: a word in 〔〕 ("〔会社名〕", as the frame of a
+// reply leaves them), 【要確認】, or a run of two or more ○ 〇 × ＿ Ｘ or "X" ("○○様", "XX月")
+// that is not the whole line (a rule of ＿ is none) nor part of a word ("XXL"). `next` is set
+// to where a walk looks for the next one (after a whole run of a mark, found or not).
+std::optional<LineItem> PlaceholderAt(std::string_view line, std::size_t at, std::size_t& next);
+// Whether a gap may start with the character of this code (its two bytes, or an ASCII byte).
+bool MayStartPlaceholder(unsigned code);
 
 // Lines that make the frame of a reply.
 bool IsGreetingLine(std::string_view line);     // お世話になっております and the like
