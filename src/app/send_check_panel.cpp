@@ -145,6 +145,7 @@ CheckOptions SendCheckPanel::Options() const {
     options.fixQuoted = FixQuoted();
     options.width = width_;
     if (received_) options.received = *received_;
+    if (!signature_.empty()) options.signature = signature_;
     options.foreign = hooks_.foreign;
     return options;
 }
@@ -161,17 +162,15 @@ void SendCheckPanel::Refresh() {
     if (!text) return;
     ++runCount_;
     text_ = std::move(*text);
+    signature_ = hooks_.signature ? hooks_.signature() : std::string();
     findings_ = CheckBeforeSending(text_, Options());
     ShowFindings();
 }
 
 QString SendCheckPanel::FixCaption(const CheckFinding& finding) const {
-    if (finding.kind == CheckKind::ReplyFrame || finding.kind == CheckKind::ChangedQuotation) {
-        return QStringLiteral("（指摘のみ）");
-    }
-    if (!finding.fixable) {
-        return finding.quoted ? QStringLiteral("（引用のため修正しません）")
-                              : QStringLiteral("（指摘のみ）");
+    // Without a fix: why, and how to let it be for this mail.
+    if (const std::string note = NoFixNote(text_, finding, Options()); !note.empty()) {
+        return hooks_.show(note);
     }
     // A reflow is made when it is shown, not for every row.
     if (finding.kind == CheckKind::Width)

@@ -39,6 +39,9 @@ class SendCheckPanel : public QWidget {
         std::function<void()> choiceChanged;
         // The table the text is read through (the text area's).
         const cp932::ForeignChars* foreign = nullptr;
+        // The writer's signature set for replies (Shift_JIS, CR LF), "" for none: its lines
+        // are the writer's own and never fixed.
+        std::function<std::string()> signature;
     };
 
     // At most this many rows are listed; the count says how many there are in all.
@@ -83,6 +86,7 @@ class SendCheckPanel : public QWidget {
     Hooks hooks_;
     int width_ = kReflowDefaultWidth;
     std::optional<std::string> received_;
+    std::string signature_;  // hooks_.signature's, read at each refresh
     std::array<QCheckBox*, kCheckKinds> kindBoxes_{};
     QCheckBox* fixQuotedBox_ = nullptr;
     QTableWidget* table_ = nullptr;

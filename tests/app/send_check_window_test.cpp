@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 
 #include "app/affiliate.h"
 #include "app/memo_edit.h"
@@ -123,6 +125,32 @@ TEST_F(SendCheckWindowTest, KindsAreKeptInTheSettings) {
     TAffiliate& again = Open();
     MenuItem(again)->trigger();
     EXPECT_FALSE(again.findChild<QCheckBox*>(QStringLiteral("chkSendCheck_frame"))->isChecked());
+}
+
+// The signature set for replies is the writer's wherever it stands (here above the quotation,
+// where no closing block ends the text): its telephone is neither listed nor masked.
+TEST_F(SendCheckWindowTest, TheSignatureSetForRepliesIsTheWritersOwn) {
+    std::ofstream(folder_ / "tabiro.ini", std::ios::binary)
+        << SjisFromUtf8("ReplySignature=佐藤 花子\\n携帯 090-1234-5678\\n\r\n");
+    TAffiliate& window = Open();
+    const std::string reply = SjisFromUtf8(
+        "お世話になっております。テスト商事の佐藤です。\r\n回答です。\r\n佐藤 花子\r\n"
+        "携帯 090-1234-5678\r\n\r\n山田 太郎 様 <yamada@example.jp> からのメール:\r\n"
+        "> 質問です。\r\n");
+    window.Memo()->SetBytes(reply);
+    MenuItem(window)->trigger();
+    SendCheckPanel* panel = window.SendCheck();
+    for (const CheckFinding& f : panel->Findings()) {
+        EXPECT_NE(f.kind, CheckKind::PersonalData) << f.line;
+    }
+    // Without the setting the same number is someone's to mask.
+    const std::vector<CheckFinding> unset = CheckBeforeSending(reply, CheckOptions{});
+    EXPECT_TRUE(std::any_of(unset.begin(), unset.end(), [](const CheckFinding& f) {
+        return f.kind == CheckKind::PersonalData;
+    }));
+    Click("cmdSendCheckFixAll");
+    EXPECT_FALSE(panel->PreviewPending());
+    EXPECT_EQ(MemoBytes(), reply);
 }
 
 }  // namespace
