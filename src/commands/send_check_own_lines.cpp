@@ -35,10 +35,10 @@ std::optional<LineRange> ClosingBlock(const std::vector<WriterLine>& tail, bool 
     std::vector<std::string> utf8;
     utf8.reserve(tail.size());
     for (const WriterLine& line : tail) utf8.push_back(cp932::DecodeToUtf8(line.bytes));
-    const std::vector<LineRange> found = FindSignatures(utf8);
-    if (!found.empty() && found.back().end == utf8.size()) return found.back();
     std::size_t end = utf8.size();
     while (end > 0 && IsBlankText(utf8[end - 1])) --end;
+    const std::vector<LineRange> found = FindSignatures(utf8);
+    if (!found.empty() && found.back().end == end) return found.back();
     std::size_t begin = end;
     while (begin > 0 && (IsBlankText(utf8[begin - 1]) ||
                          ClassifySignatureLine(utf8[begin - 1]) != SignatureLineKind::None)) {
