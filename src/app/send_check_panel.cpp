@@ -10,6 +10,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "commands/change_preview.h"
 
@@ -227,7 +228,7 @@ void SendCheckPanel::FixSelected() {
     }
     std::string after =
         text_.substr(0, fix->offset) + fix->replacement + text_.substr(fix->offset + fix->length);
-    ShowPreview(text_, std::move(after), QStringLiteral("修正"));
+    ShowPreview(text_, std::move(after), QStringLiteral("修正"), {f});
 }
 
 void SendCheckPanel::FixAll() {
@@ -236,10 +237,11 @@ void SendCheckPanel::FixAll() {
         preview_->setPlainText(QStringLiteral("修正できるものはありません。"));
         return;
     }
-    ShowPreview(text_, std::move(after), QStringLiteral("すべて修正"));
+    ShowPreview(text_, std::move(after), QStringLiteral("すべて修正"), findings_);
 }
 
-void SendCheckPanel::ShowPreview(std::string before, std::string after, const QString& what) {
+void SendCheckPanel::ShowPreview(std::string before, std::string after, const QString& what,
+                                 const std::vector<CheckFinding>& fixed) {
     const auto marked = [&](const std::string& s, std::size_t from, std::size_t to,
                             const char* colour) {
         const auto part = [&](std::size_t a, std::size_t b) {
@@ -255,10 +257,21 @@ void SendCheckPanel::ShowPreview(std::string before, std::string after, const QS
     };
     QString html = QStringLiteral("<p><b>%1</b>（「適用」で本文を変えます）</p>").arg(what);
     for (const PreviewBlock& b : PreviewChanges(before, after)) {
+        // What changes these lines: the kinds of the fixes made in them.
+        const std::size_t last =
+            b.line + static_cast<std::size_t>(std::count(b.before.begin(), b.before.end(), '\n'));
+        QStringList kinds;
+        for (CheckKind kind : FixedKindsOnLines(fixed, b.line, last)) {
+            kinds << Utf8(CheckKindCaption(kind));
+        }
+        const QString why = kinds.isEmpty()
+                                ? QString()
+                                : QStringLiteral("（%1）").arg(kinds.join(QStringLiteral("・")));
         html += QStringLiteral(
-                    "<p style=\"font-family:monospace\">%1 行目<br>"
-                    "前: %2<br>後: %3</p>")
+                    "<p style=\"font-family:monospace\">%1 行目%2<br>"
+                    "前: %3<br>後: %4</p>")
                     .arg(b.line)
+                    .arg(why)
                     .arg(marked(b.before, b.beforeMarkStart, b.beforeMarkEnd, "#ffc8c8"),
                          marked(b.after, b.afterMarkStart, b.afterMarkEnd, "#c8f0c8"));
     }

@@ -80,7 +80,9 @@ class SendCheckPanel : public QWidget {
     CheckOptions Options() const;
     void ShowFindings();
     void RowClicked(int row);
-    void ShowPreview(std::string before, std::string after, const QString& what);
+    // `fixed`: the findings whose fixes made `after`, named beside the lines they change.
+    void ShowPreview(std::string before, std::string after, const QString& what,
+                     const std::vector<CheckFinding>& fixed);
     QString FixCaption(const CheckFinding& finding) const;
 
     Hooks hooks_;

@@ -588,6 +588,19 @@ std::string ApplyFixes(std::string_view text, const std::vector<CheckFinding>& f
     return out;
 }
 
+std::vector<CheckKind> FixedKindsOnLines(const std::vector<CheckFinding>& findings,
+                                         std::size_t first, std::size_t last) {
+    CheckKinds seen = CheckKinds::None();
+    for (const CheckFinding& f : findings) {
+        if (f.fixable && f.line >= first && f.line <= last) seen = seen.With(f.kind);
+    }
+    std::vector<CheckKind> kinds;
+    for (std::size_t k = 0; k < kCheckKinds; ++k) {
+        if (seen.Has(static_cast<CheckKind>(k))) kinds.push_back(static_cast<CheckKind>(k));
+    }
+    return kinds;
+}
+
 std::string FixBeforeSending(std::string_view text, const CheckOptions& options) {
     return ApplyFixes(text, CheckBeforeSending(text, options), options);
 }

@@ -125,6 +125,11 @@ std::optional<TextEdit> FixOf(std::string_view text, const CheckFinding& finding
 std::string ApplyFixes(std::string_view text, const std::vector<CheckFinding>& findings,
                        const CheckOptions& options);
 
+// The kinds of the fixable findings on lines `first` to `last` (1-based, both in), each once,
+// in the order of CheckKind: what a fix of those lines changes.
+std::vector<CheckKind> FixedKindsOnLines(const std::vector<CheckFinding>& findings,
+                                         std::size_t first, std::size_t last);
+
 // Every fixable finding's fix: ApplyFixes of all findings.
 std::string FixBeforeSending(std::string_view text, const CheckOptions& options);
 

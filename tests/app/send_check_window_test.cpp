@@ -75,6 +75,10 @@ TEST_F(SendCheckWindowTest, ShowsWhatTheFilterFindsAndFixesAllAsOneStep) {
     Click("cmdSendCheckFixAll");
     EXPECT_TRUE(panel->PreviewPending());
     EXPECT_EQ(MemoBytes(), reply);
+    // Each changed line says what changes it.
+    EXPECT_TRUE(panel->PreviewHtml().contains(QStringLiteral("1 行目（敬称）")))
+        << panel->PreviewHtml().toStdString();
+    EXPECT_TRUE(panel->PreviewHtml().contains(QStringLiteral("6 行目（個人情報）")));
     if (const char* shot = std::getenv("TABIRO_SEND_CHECK_SCREENSHOT")) {
         window.resize(1100, 820);
         QTest::qWait(200);

@@ -261,6 +261,16 @@ TEST(SendCheck, AllFixesThenNothingFixableIsLeft) {
     EXPECT_NE(utf8.find("> 以前のご質問 tanaka@example.jp"), std::string::npos) << utf8;
 }
 
+TEST(SendCheck, FixedKindsOfLinesNameWhatAFixChanges) {
+    const std::string text = FaultyReply();
+    const std::vector<CheckFinding> found = CheckBeforeSending(text, CheckOptions{});
+    EXPECT_EQ(FixedKindsOnLines(found, 1, 1), std::vector<CheckKind>{K::Honorific});
+    EXPECT_EQ(FixedKindsOnLines(found, 5, 7),
+              (std::vector<CheckKind>{K::MailUnsafe, K::MixedForms, K::PersonalData}));
+    // The quoted address is not fixed: nothing names line 10.
+    EXPECT_EQ(FixedKindsOnLines(found, 9, 13), std::vector<CheckKind>{});
+}
+
 TEST(SendCheck, QuotedLinesAreFixedOnlyWhenAllowed) {
     const std::string text = Draft({"> 以前のご質問 tanaka@example.jp"});
     CheckOptions options = Only(K::PersonalData);
