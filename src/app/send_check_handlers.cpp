@@ -33,6 +33,7 @@ void TAffiliate::SetUpSendCheck(QMenu* menu) {
         sendCheckFixQuoted_ = sendCheck_->FixQuoted() ? "1" : "0";
     };
     hooks.foreign = &ui_->MemoX->Foreign();
+    hooks.signature = [this] { return ProfileOf(reply_).signature; };
     sendCheck_ = new SendCheckPanel(std::move(hooks), this);
 
     auto* dock = new QDockWidget(QStringLiteral("送信前チェック"), this);

@@ -10,6 +10,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <chrono>
 
 #include "commands/change_preview.h"
@@ -154,6 +155,7 @@ CheckOptions SendCheckPanel::Options() const {
     options.fixQuoted = FixQuoted();
     options.width = width_;
     if (received_) options.received = *received_;
+    if (!signature_.empty()) options.signature = signature_;
     options.foreign = hooks_.foreign;
     return options;
 }
@@ -172,6 +174,7 @@ void SendCheckPanel::Refresh() {
     if (!text) return;
     ++runCount_;
     text_ = std::move(*text);
+    signature_ = hooks_.signature ? hooks_.signature() : std::string();
     findings_ = CheckBeforeSending(text_, Options());
     ShowFindings();
 }
@@ -212,12 +215,9 @@ void SendCheckPanel::TakeBackgroundResult() {
 }
 
 QString SendCheckPanel::FixCaption(const CheckFinding& finding) const {
-    if (finding.kind == CheckKind::ReplyFrame || finding.kind == CheckKind::ChangedQuotation) {
-        return QStringLiteral("（指摘のみ）");
-    }
-    if (!finding.fixable) {
-        return finding.quoted ? QStringLiteral("（引用のため修正しません）")
-                              : QStringLiteral("（指摘のみ）");
+    // Without a fix: why, and how to let it be for this mail.
+    if (const std::string note = NoFixNote(text_, finding, Options()); !note.empty()) {
+        return hooks_.show(note);
     }
     // A reflow is made when it is shown, not for every row.
     if (finding.kind == CheckKind::Width)
@@ -274,7 +274,7 @@ void SendCheckPanel::FixSelected() {
     }
     std::string after =
         text_.substr(0, fix->offset) + fix->replacement + text_.substr(fix->offset + fix->length);
-    ShowPreview(text_, std::move(after), QStringLiteral("修正"));
+    ShowPreview(text_, std::move(after), QStringLiteral("修正"), {f});
 }
 
 void SendCheckPanel::FixAll() {
@@ -283,10 +283,11 @@ void SendCheckPanel::FixAll() {
         preview_->setPlainText(QStringLiteral("修正できるものはありません。"));
         return;
     }
-    ShowPreview(text_, std::move(after), QStringLiteral("すべて修正"));
+    ShowPreview(text_, std::move(after), QStringLiteral("すべて修正"), findings_);
 }
 
-void SendCheckPanel::ShowPreview(std::string before, std::string after, const QString& what) {
+void SendCheckPanel::ShowPreview(std::string before, std::string after, const QString& what,
+                                 const std::vector<CheckFinding>& fixed) {
     const auto marked = [&](const std::string& s, std::size_t from, std::size_t to,
                             const char* colour) {
         const auto part = [&](std::size_t a, std::size_t b) {
@@ -302,10 +303,21 @@ void SendCheckPanel::ShowPreview(std::string before, std::string after, const QS
     };
     QString html = QStringLiteral("<p><b>%1</b>（「適用」で本文を変えます）</p>").arg(what);
     for (const PreviewBlock& b : PreviewChanges(before, after)) {
+        // What changes these lines: the kinds of the fixes made in them.
+        const std::size_t last =
+            b.line + static_cast<std::size_t>(std::count(b.before.begin(), b.before.end(), '\n'));
+        QStringList kinds;
+        for (CheckKind kind : FixedKindsOnLines(fixed, b.line, last)) {
+            kinds << Utf8(CheckKindCaption(kind));
+        }
+        const QString why = kinds.isEmpty()
+                                ? QString()
+                                : QStringLiteral("（%1）").arg(kinds.join(QStringLiteral("・")));
         html += QStringLiteral(
-                    "<p style=\"font-family:monospace\">%1 行目<br>"
-                    "前: %2<br>後: %3</p>")
+                    "<p style=\"font-family:monospace\">%1 行目%2<br>"
+                    "前: %3<br>後: %4</p>")
                     .arg(b.line)
+                    .arg(why)
                     .arg(marked(b.before, b.beforeMarkStart, b.beforeMarkEnd, "#ffc8c8"),
                          marked(b.after, b.afterMarkStart, b.afterMarkEnd, "#c8f0c8"));
     }

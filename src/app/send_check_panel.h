@@ -41,6 +41,9 @@ class SendCheckPanel : public QWidget {
         std::function<void()> choiceChanged;
         // The table the text is read through (the text area's).
         const cp932::ForeignChars* foreign = nullptr;
+        // The writer's signature set for replies (Shift_JIS, CR LF), "" for none: its lines
+        // are the writer's own and never fixed.
+        std::function<std::string()> signature;
     };
 
     // At most this many rows are listed; the count says how many there are in all.
@@ -89,12 +92,15 @@ class SendCheckPanel : public QWidget {
     CheckOptions Options() const;
     void ShowFindings();
     void RowClicked(int row);
-    void ShowPreview(std::string before, std::string after, const QString& what);
+    // `fixed`: the findings whose fixes made `after`, named beside the lines they change.
+    void ShowPreview(std::string before, std::string after, const QString& what,
+                     const std::vector<CheckFinding>& fixed);
     QString FixCaption(const CheckFinding& finding) const;
 
     Hooks hooks_;
     int width_ = kReflowDefaultWidth;
     std::optional<std::string> received_;
+    std::string signature_;  // hooks_.signature's, read at each refresh
     std::array<QCheckBox*, kCheckKinds> kindBoxes_{};
     QCheckBox* fixQuotedBox_ = nullptr;
     QTableWidget* table_ = nullptr;

@@ -347,10 +347,22 @@ CommandOutcome MailSafe(const CommandInput& in) {
     return outcome;
 }
 
-// The send check's options: --kinds, --width and --fix-quoted.
-std::variant<CheckOptions, CommandOutcome> SendCheckOptions(const CommandInput& in) {
+// The send check's options: --kinds, --width, --fix-quoted and --signature (kept in
+// `signature`, which the options view).
+std::variant<CheckOptions, CommandOutcome> SendCheckOptions(const CommandInput& in,
+                                                            std::string& signature) {
     CheckOptions options;
     options.foreign = in.foreign;
+    if (const auto given = in.options.values.find("--signature");
+        given != in.options.values.end()) {
+        cp932::Encoded encoded = cp932::EncodeFromUtf8(given->second);
+        if (encoded.error) {
+            return UsageError(Say(say::kFieldNotShiftJis, in.options.japanese, {"--signature"}));
+        }
+        signature =
+            in.options.esc ? ToCrLf(ExpandEscapes(encoded.bytes)) : std::move(encoded.bytes);
+        options.signature = signature;
+    }
     if (const auto given = in.options.values.find("--kinds"); given != in.options.values.end()) {
         const std::optional<CheckKinds> kinds = ParseCheckKinds(given->second);
         if (!kinds) {
@@ -369,7 +381,8 @@ std::variant<CheckOptions, CommandOutcome> SendCheckOptions(const CommandInput& 
 }
 
 CommandOutcome SendCheck(const CommandInput& in) {
-    auto options = SendCheckOptions(in);
+    std::string signature;
+    auto options = SendCheckOptions(in, signature);
     if (auto* refused = std::get_if<CommandOutcome>(&options)) return std::move(*refused);
     const CheckOptions& checked = std::get<CheckOptions>(options);
     const std::vector<CheckFinding> found = CheckBeforeSending(in.text, checked);
@@ -379,7 +392,8 @@ CommandOutcome SendCheck(const CommandInput& in) {
 }
 
 CommandOutcome SendFix(const CommandInput& in) {
-    auto options = SendCheckOptions(in);
+    std::string signature;
+    auto options = SendCheckOptions(in, signature);
     if (auto* refused = std::get_if<CommandOutcome>(&options)) return std::move(*refused);
     return Done(FixBeforeSending(in.text, std::get<CheckOptions>(options)));
 }
@@ -531,15 +545,16 @@ const std::array kCommands{
                  {"--name", "--company", "--signature", "--esc", "--formal", "--date"},
                  ReplyFrame},
     CommandEntry{"check",
-                 "check [--kinds LIST] [--width N] [--fix-quoted]   (a line per finding, "
-                 "LINE:COLUMN: KIND: message; exit status 1 if any)",
+                 "check [--kinds LIST] [--width N] [--fix-quoted] [--signature TEXT [--esc]]   "
+                 "(a line per finding, LINE:COLUMN: KIND: message; exit status 1 if any)",
                  0,
-                 {"--kinds", "--width", "--fix-quoted"},
+                 {"--kinds", "--width", "--fix-quoted", "--signature", "--esc"},
                  SendCheck},
     CommandEntry{"fix",
-                 "fix [--kinds LIST] [--width N] [--fix-quoted]   (every fix of the check)",
+                 "fix [--kinds LIST] [--width N] [--fix-quoted] [--signature TEXT [--esc]]   "
+                 "(every fix of the check)",
                  0,
-                 {"--kinds", "--width", "--fix-quoted"},
+                 {"--kinds", "--width", "--fix-quoted", "--signature", "--esc"},
                  SendFix},
     CommandEntry{"reply-start",
                  "reply-start [--pattern TEXT]   (a received message in, the start of a reply "

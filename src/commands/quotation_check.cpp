@@ -3,6 +3,8 @@
 #include <string>
 
 #include "commands/quote_levels.h"
+#include "commands/quote_tidy.h"
+#include "text/cp932.h"
 #include "text/lines.h"
 #include "text/sjis.h"
 #include "text/sjis_chars.h"
@@ -36,14 +38,28 @@ Words WordsOf(std::string_view line) {
     return words;
 }
 
+// A prefix of a line this short found in the received words may be found by chance ("（").
+constexpr std::size_t kChanceCharacters = 2;
+
+// The words of a text's lines, joined; whether any line was quoted.
+std::string JoinedWords(std::string_view text, bool* quoted = nullptr) {
+    std::string joined;
+    joined.reserve(text.size());
+    ForEachLine(text, [&](std::string_view line, std::size_t, bool) {
+        if (quoted != nullptr && ParseQuotePrefix(line).levels > 0) *quoted = true;
+        joined += WordsOf(line).bytes;
+    });
+    return joined;
+}
+
 }  // namespace
 
-std::vector<ChangedQuote> FindChangedQuotation(std::string_view draft, std::string_view received) {
-    std::string receivedWords;
-    receivedWords.reserve(received.size());
-    ForEachLine(received, [&](std::string_view line, std::size_t, bool) {
-        receivedWords += WordsOf(line).bytes;
-    });
+std::vector<ChangedQuote> FindChangedQuotation(std::string_view draft, std::string_view received,
+                                               std::string_view alsoReceived) {
+    bool receivedQuotes = false;
+    const std::string receivedWords = JoinedWords(received, &receivedQuotes);
+    const std::string fixedWords = JoinedWords(alsoReceived);
+    static const std::string omitted = WordsOf(SjisFromUtf8(kOmittedQuotation)).bytes;
     std::vector<ChangedQuote> changed;
     std::size_t number = 0;
     ForEachLine(draft, [&](std::string_view line, std::size_t start, bool) {
@@ -51,6 +67,8 @@ std::vector<ChangedQuote> FindChangedQuotation(std::string_view draft, std::stri
         if (ParseQuotePrefix(line).levels == 0) return;
         const Words words = WordsOf(line);
         if (words.bytes.empty() || SjisPos(receivedWords, words.bytes) != 0) return;
+        if (receivedQuotes && words.bytes == omitted) return;
+        if (!fixedWords.empty() && SjisPos(fixedWords, words.bytes) != 0) return;
         // The most characters from the line's start that the received words hold: a prefix
         // found means every shorter one is found too.
         std::size_t low = 0;                       // characters known found
@@ -60,6 +78,7 @@ std::vector<ChangedQuote> FindChangedQuotation(std::string_view draft, std::stri
             const std::string_view prefix(words.bytes.data(), words.charEnds[mid - 1]);
             (SjisPos(receivedWords, prefix) != 0 ? low : high) = mid;
         }
+        if (low <= kChanceCharacters) low = 0;
         const std::size_t at = start + words.starts[low];
         changed.push_back({start, number, at, start + line.size() - at});
     });

@@ -19,7 +19,13 @@ struct ChangedQuote {
 // Every quoted line of `draft` whose words, with the marks of every quotation level and all
 // spaces taken away, are not a run of the received text's words (likewise taken out of its
 // quotation and spaces, its lines joined): a line rewrapped by reflow is still the received
-// words, a word changed, added or dropped is not. The place is where the words first differ.
-std::vector<ChangedQuote> FindChangedQuotation(std::string_view draft, std::string_view received);
+// words, a word changed, added or dropped is not. The place is where the words first differ
+// (the line's first word when no more than a chance character or two of it are found).
+//
+// The line that the tidying writes for folded levels (kOmittedQuotation) is the received words
+// too when the received text holds a quotation to fold; and a line is the received words when
+// it is a run of `alsoReceived`'s, the received text as the check's own fixes left it.
+std::vector<ChangedQuote> FindChangedQuotation(std::string_view draft, std::string_view received,
+                                               std::string_view alsoReceived = {});
 
 }  // namespace tabiro

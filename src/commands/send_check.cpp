@@ -10,6 +10,7 @@
 #include "commands/quotation_check.h"
 #include "commands/quote_levels.h"
 #include "commands/send_check_items.h"
+#include "commands/send_check_own_lines.h"
 #include "text/char_stops.h"
 #include "text/common_ends.h"
 #include "text/cp932.h"
@@ -27,10 +28,8 @@ constexpr std::array<std::string_view, kCheckKinds> kNames{
 constexpr std::array<std::string_view, kCheckKinds> kCaptions{
     "機種依存文字", "行の幅", "表記の混在", "個人情報", "敬称", "返信の形", "引用の改変"};
 
-// How many lines written by the user at the start make the opening (greeting and name), and
-// at the end may make the signature.
+// How many lines written by the user at the start make the opening (greeting and name).
 constexpr std::size_t kOpeningLines = 5;
-constexpr std::size_t kClosingLines = 6;
 
 constexpr unsigned kMiddleDot = 0x8145;         // ・
 constexpr unsigned char kHalfMiddleDot = 0xA5;  // ･
@@ -55,6 +54,8 @@ struct UserLine {
     std::string_view bytes;
 };
 
+std::string FixedAsQuoted(std::string_view received, const CheckOptions& options);
+
 class Checker {
   public:
     Checker(std::string_view text, const CheckOptions& options)
@@ -63,9 +64,11 @@ class Checker {
           unsafe_(On(CheckKind::MailUnsafe)),
           forms_(On(CheckKind::MixedForms)),
           personal_(On(CheckKind::PersonalData)),
-          honorific_(On(CheckKind::Honorific)) {}
+          honorific_(On(CheckKind::Honorific)),
+          gaps_(On(CheckKind::ReplyFrame)) {}
 
     std::vector<CheckFinding> Run() {
+        own_ = FindOwnLines(text_, options_.signature);
         // Room for a finding every 32 bytes, so that a text full of them is not copied while
         // the list grows; what is not written takes no memory.
         found_.reserve(text_.size() / 32);
@@ -74,6 +77,7 @@ class Checker {
             const QuotePrefix prefix = ParseQuotePrefix(bytes);
             Visit(Line{bytes, start, ++number, prefix.levels > 0});
         });
+        ownLine_ = false;
         // What is decided once the whole text is seen goes in at its place.
         DecideMixedForms();
         CheckFrame();
@@ -115,6 +119,9 @@ class Checker {
     void AddAt(std::vector<CheckFinding>& into, const Line& line, std::size_t column,
                CheckKind kind, std::size_t offset, std::size_t length, bool hasFix,
                CheckDetail detail = CheckDetail::None) {
+        // The writer's own telephone and address are meant to be sent, and the program or the
+        // writer chose the width of these lines.
+        if (ownLine_ && (kind == CheckKind::PersonalData || kind == CheckKind::Width)) return;
         CheckFinding f;
         f.kind = kind;
         f.detail = detail;
@@ -123,17 +130,20 @@ class Checker {
         f.line = line.number;
         f.column = column;
         f.quoted = line.quoted;
-        f.fixable = hasFix && (!line.quoted || options_.fixQuoted);
+        f.own = ownLine_;
+        f.fixable = hasFix && !ownLine_ && (!line.quoted || options_.fixQuoted);
         into.push_back(f);
     }
 
     void Visit(const Line& line) {
         const std::size_t before = found_.size();
+        ownLine_ = !line.quoted &&
+                   (own_.IsSignatureLine(line.number) || send_check::IsAttributionLine(line.bytes));
         if (On(CheckKind::Width) &&
             line.bytes.size() > static_cast<std::size_t>(std::max(options_.width, 0))) {
             Add(line, CheckKind::Width, 0, line.bytes.size(), true);
         }
-        if (unsafe_ || forms_ || personal_ || honorific_) ScanCharacters(line);
+        if (unsafe_ || forms_ || personal_ || honorific_ || gaps_) ScanCharacters(line);
         // A line's findings come in the order of their places but for the width's, at its
         // start; the few of one line are put in order.
         if (found_.size() - before > 1) {
@@ -149,8 +159,10 @@ class Checker {
         kHalfKana,  // 0xA1-0xDF
         kNoLead,    // a byte that starts no character
         kLead,      // a lead byte
+        kGapX,      // "X", which may start a gap ("XX月")
     };
     static Step StepOf(unsigned b) {
+        if (b == 'X') return kGapX;
         if (b < 0x80) return (b >= '0' && b <= '9') || b == '@' ? kAscii : kPlain;
         if (b >= 0xA1 && b <= 0xDF) return kHalfKana;
         return IsCp932LeadByte(static_cast<unsigned char>(b)) ? kLead : kNoLead;
@@ -172,12 +184,16 @@ class Checker {
             CharStops made;
             made.AddRange('0', '9');
             made.Add('@');
+            made.Add('X');
             made.AddRange(0x80, 0xFF);
             const std::array<std::uint8_t, 0x10000>& unsafe = MailUnsafeCodeTable();
             for (unsigned code = 0x100; code < unsafe.size(); ++code) {
                 if (unsafe[code] != 0) made.Add(code);
             }
             made.AddRange(0x824F, 0x8258);  // ０-９
+            for (unsigned code = 0x8140; code <= 0x82FF; ++code) {
+                if (send_check::MayStartPlaceholder(code)) made.Add(code);
+            }
             for (unsigned code :
                  {kMiddleDot, kWaveDash, kMinus, kFullAt, kPostalMark, kSama, kDono}) {
                 made.Add(code);
@@ -198,6 +214,9 @@ class Checker {
         const bool forms = forms_;
         const bool personal = personal_;
         const bool honorific = honorific_;
+        // Gaps are left by the writer: none in a quotation.
+        const bool gaps = gaps_ && !line.quoted;
+        std::size_t gapsFrom = 0;  // a run of a mark looked at already ends here
         const std::array<std::uint8_t, 0x10000>& unsafeCodes = unsafeCodes_;
         const std::array<Step, 256>& steps = steps_;
         const CharStops& stops = stops_;
@@ -242,6 +261,13 @@ class Checker {
                 i += length;
             }
         };
+        const auto gap = [&] {
+            if (!gaps || i < gapsFrom) return;
+            if (const std::optional<LineItem> found = send_check::PlaceholderAt(s, i, gapsFrom)) {
+                add(found_, CheckKind::ReplyFrame, found->offset, found->length, false,
+                    CheckDetail::Placeholder);
+            }
+        };
         while ((i = stops.Next(s, i, doubles)) < s.size()) {
             const unsigned char b = p[i];
             switch (steps[b]) {
@@ -272,6 +298,10 @@ class Checker {
                 }
                 case kNoLead:
                     if (unsafe) add(found_, CheckKind::MailUnsafe, i, 1, false);  // no character
+                    ++i;
+                    continue;
+                case kGapX:
+                    gap();
                     ++i;
                     continue;
                 case kLead:
@@ -328,6 +358,7 @@ class Checker {
                     if (honorific) item(CheckKind::Honorific, send_check::HonorificAt(s, i));
                     break;
                 default:
+                    if (gaps && send_check::MayStartPlaceholder(code)) gap();
                     break;
             }
             i += 2;
@@ -350,11 +381,10 @@ class Checker {
             line.bytes.empty() || ((line.bytes[0] == ' ' || line.bytes[0] == '\t') &&
                                    line.bytes.find_first_not_of(" \t") == std::string_view::npos);
         if (line.quoted || blank) return;
-        if (send_check::IsSignatureRule(line.bytes)) signatureRule_ = true;
         if (send_check::IsAttributionLine(line.bytes)) return;
         const UserLine user{line.start, line.number, line.bytes};
         if (opening_.size() < kOpeningLines) opening_.push_back(user);
-        closing_[userLines_++ % kClosingLines] = user;
+        last_ = user;
     }
 
     void CheckFrame() {
@@ -363,8 +393,6 @@ class Checker {
             return std::any_of(lines.begin(), lines.end(),
                                [&](const UserLine& l) { return test(l.bytes); });
         };
-        const std::span<const UserLine> closing(closing_.data(),
-                                                std::min(userLines_, kClosingLines));
         const UserLine& first = opening_.front();
         const Line firstLine{first.bytes, first.start, first.number, false};
         if (!any(opening_, send_check::IsGreetingLine)) {
@@ -373,15 +401,20 @@ class Checker {
         if (!any(opening_, send_check::IsSenderNameLine)) {
             Add(late_, firstLine, CheckKind::ReplyFrame, 0, 0, false, CheckDetail::NoName);
         }
-        if (!signatureRule_ && !any(closing, send_check::IsSignatureContactLine)) {
-            const UserLine& last = closing_[(userLines_ - 1) % kClosingLines];
-            Add(late_, Line{last.bytes, last.start, last.number, false}, CheckKind::ReplyFrame,
-                last.bytes.size(), 0, false, CheckDetail::NoSignature);
+        if (!own_.HasSignature()) {
+            Add(late_, Line{last_.bytes, last_.start, last_.number, false}, CheckKind::ReplyFrame,
+                last_.bytes.size(), 0, false, CheckDetail::NoSignature);
         }
     }
 
     void AddChangedQuotation() {
-        for (const ChangedQuote& c : FindChangedQuotation(text_, *options_.received)) {
+        std::vector<ChangedQuote> changed = FindChangedQuotation(text_, *options_.received);
+        // Lines the fixes changed ("①" made "(1)") are the received words as fixed.
+        if (!changed.empty()) {
+            changed = FindChangedQuotation(text_, *options_.received,
+                                           FixedAsQuoted(*options_.received, options_));
+        }
+        for (const ChangedQuote& c : changed) {
             const std::size_t end = text_.find("\r\n", c.lineStart);
             const std::string_view bytes = text_.substr(
                 c.lineStart, (end == std::string_view::npos ? text_.size() : end) - c.lineStart);
@@ -397,6 +430,7 @@ class Checker {
     const bool forms_;
     const bool personal_;
     const bool honorific_;
+    const bool gaps_;
     // The walk's tables, made once for every check.
     const CharStops& stops_ = CharactersToLookAt();
     const std::array<std::uint8_t, 0x10000>& unsafeCodes_ = MailUnsafeCodeTable();
@@ -407,10 +441,30 @@ class Checker {
     std::vector<CheckFinding> fullDots_;
     std::vector<CheckFinding> halfDots_;
     std::vector<UserLine> opening_;
-    std::array<UserLine, kClosingLines> closing_;  // the last lines, a ring
-    std::size_t userLines_ = 0;
-    bool signatureRule_ = false;
+    UserLine last_;  // the last line written by the user
+    OwnLines own_;
+    bool ownLine_ = false;  // the line visited is the writer's own
 };
+
+// The received text quoted once and given every fix a quoted line may have: what the draft's
+// quotation becomes once the check's own fixes are made in it. (A line fixed in part is still
+// told.)
+std::string FixedAsQuoted(std::string_view received, const CheckOptions& options) {
+    std::string quoted;
+    quoted.reserve(received.size() + received.size() / 8);
+    ForEachLine(received, [&](std::string_view line, std::size_t, bool) {
+        quoted.append("> ").append(line).append("\r\n");
+    });
+    CheckOptions fixes;
+    // Every kind: the fixes may have been made while kinds now off were on.
+    fixes.kinds = CheckKinds::All()
+                      .Without(CheckKind::ChangedQuotation)
+                      .Without(CheckKind::ReplyFrame)
+                      .Without(CheckKind::Width);
+    fixes.fixQuoted = true;
+    fixes.foreign = options.foreign;
+    return FixBeforeSending(quoted, fixes);
+}
 
 // The edit that turns `before` into `after`: the part between what they share at both ends.
 TextEdit EditBetween(std::string_view before, std::string_view after) {
@@ -526,9 +580,61 @@ std::string ApplyFixes(std::string_view text, const std::vector<CheckFinding>& f
     return ReflowSelections(out, options.width, wide);
 }
 
+std::vector<CheckKind> FixedKindsOnLines(const std::vector<CheckFinding>& findings,
+                                         std::size_t first, std::size_t last) {
+    CheckKinds seen = CheckKinds::None();
+    for (const CheckFinding& f : findings) {
+        if (f.fixable && f.line >= first && f.line <= last) seen = seen.With(f.kind);
+    }
+    std::vector<CheckKind> kinds;
+    for (std::size_t k = 0; k < kCheckKinds; ++k) {
+        if (seen.Has(static_cast<CheckKind>(k))) kinds.push_back(static_cast<CheckKind>(k));
+    }
+    return kinds;
+}
+
 std::string FixBeforeSending(std::string_view text, const CheckOptions& options) {
     return ApplyFixes(text, CheckBeforeSending(text, options), options);
 }
+
+namespace {
+
+// Why a finding has no fix, in a few words (UTF-8); "" when it has one.
+std::string_view NoFixReason(std::string_view text, const CheckFinding& finding,
+                             const CheckOptions& options) {
+    if (finding.fixable && (finding.kind == CheckKind::Width || FixOf(text, finding, options))) {
+        return {};
+    }
+    if (finding.own) return "署名・引用元の行のため修正しません";
+    if (finding.quoted && !options.fixQuoted) {
+        CheckFinding allowed = finding;
+        allowed.fixable = true;
+        CheckOptions quotedToo = options;
+        quotedToo.fixQuoted = true;
+        if (FixOf(text, allowed, quotedToo)) {
+            return "引用のため修正しません。「引用も修正」(--fix-quoted) で直せます";
+        }
+    }
+    switch (finding.kind) {
+        case CheckKind::MailUnsafe:
+            return "メールで送れる同じ意味の文字がありません。書き換えてください";
+        case CheckKind::Width:
+            return "折り返せない長い語です";
+        case CheckKind::MixedForms:
+            return "置き換えられる文字がありません。「から」「マイナス」などに書き換えてください";
+        case CheckKind::PersonalData:
+        case CheckKind::Honorific:
+            return "修正がありません";
+        case CheckKind::ReplyFrame:
+            return finding.detail == CheckDetail::Placeholder ? "書き込んでください"
+                                                              : "書き足してください";
+        case CheckKind::ChangedQuotation:
+            return "受信した文のとおりに戻してください";
+    }
+    return {};
+}
+
+}  // namespace
 
 std::string CheckMessage(std::string_view text, const CheckFinding& finding,
                          const CheckOptions& options) {
@@ -564,9 +670,11 @@ std::string CheckMessage(std::string_view text, const CheckFinding& finding,
             message = Sjis("敬称の重なり") + quotedFound();
             break;
         case CheckKind::ReplyFrame:
-            message = Sjis(finding.detail == CheckDetail::NoGreeting ? "挨拶がありません"
-                           : finding.detail == CheckDetail::NoName   ? "名乗りがありません"
-                                                                     : "署名がありません");
+            message = finding.detail == CheckDetail::Placeholder
+                          ? Sjis("未記入") + quotedFound()
+                          : Sjis(finding.detail == CheckDetail::NoGreeting ? "挨拶がありません"
+                                 : finding.detail == CheckDetail::NoName ? "名乗りがありません"
+                                                                         : "署名がありません");
             break;
         case CheckKind::ChangedQuotation:
             message = Sjis("受信した文と違う引用") + quotedFound();
@@ -579,10 +687,25 @@ std::string CheckMessage(std::string_view text, const CheckFinding& finding,
             message += Sjis(" → 「") + fix->replacement + Sjis("」");
         }
     }
-    if (finding.quoted && !options.fixQuoted && finding.kind != CheckKind::ChangedQuotation) {
+    if (finding.own) {
+        message += Sjis(" (署名・引用元の行のため修正しません)");
+    } else if (finding.quoted && !options.fixQuoted &&
+               finding.kind != CheckKind::ChangedQuotation) {
         message += Sjis(" (引用のため修正しません)");
+    } else if (const std::string_view reason = NoFixReason(text, finding, options);
+               !reason.empty()) {
+        message += Sjis(" (" + std::string(reason) + ")");
     }
     return message;
+}
+
+std::string NoFixNote(std::string_view text, const CheckFinding& finding,
+                      const CheckOptions& options) {
+    const std::string_view reason = NoFixReason(text, finding, options);
+    if (reason.empty()) return {};
+    return Sjis(std::string(reason) + "。このメールで気にしないときは種類「" +
+                std::string(CheckKindCaption(finding.kind)) + "」(" +
+                std::string(CheckKindName(finding.kind)) + ") を外してください");
 }
 
 std::string CheckReport(std::string_view text, const std::vector<CheckFinding>& findings,

@@ -68,6 +68,9 @@ struct CheckOptions {
     // The message the draft replies to, Shift_JIS with CR LF; without it quotations are not
     // compared.
     std::optional<std::string_view> received;
+    // The writer's signature as the settings keep it, Shift_JIS with CR LF: its lines in the
+    // draft are the writer's own, like the closing block the check finds by itself.
+    std::optional<std::string_view> signature;
     // The table the text was encoded through: a variant it gave a code is judged as the code
     // page's form it is sent as.
     const cp932::ForeignChars* foreign = nullptr;
@@ -84,6 +87,7 @@ enum class CheckDetail : std::uint8_t {
     NoGreeting,
     NoName,
     NoSignature,
+    Placeholder,  // 〔会社名〕, ○○, XX, 【要確認】 ...: a gap left to fill in
 };
 
 struct CheckFinding {
@@ -95,7 +99,8 @@ struct CheckFinding {
     std::size_t column = 1;  // 1-based, in characters (a double-byte character counts one)
     bool quoted = false;     // on a quoted line
     bool fixable = false;    // a fix exists and may be applied (not on a quoted line unless
-                             // the options allow it)
+                             // the options allow it, never on the writer's own lines)
+    bool own = false;        // on the writer's signature or the attribution line
     bool operator==(const CheckFinding&) const = default;
 };
 
@@ -120,12 +125,23 @@ std::optional<TextEdit> FixOf(std::string_view text, const CheckFinding& finding
 std::string ApplyFixes(std::string_view text, const std::vector<CheckFinding>& findings,
                        const CheckOptions& options);
 
+// The kinds of the fixable findings on lines `first` to `last` (1-based, both in), each once,
+// in the order of CheckKind: what a fix of those lines changes.
+std::vector<CheckKind> FixedKindsOnLines(const std::vector<CheckFinding>& findings,
+                                         std::size_t first, std::size_t last);
+
 // Every fixable finding's fix: ApplyFixes of all findings.
 std::string FixBeforeSending(std::string_view text, const CheckOptions& options);
 
 // The finding's message: "「部長様」→「部長」", "75桁 (幅70)", "挨拶がありません" … (Shift_JIS).
 std::string CheckMessage(std::string_view text, const CheckFinding& finding,
                          const CheckOptions& options);
+
+// For a finding without a fix: why it has none and how to let it be for this mail ("…のため
+// 修正しません。…気にしないときは種類「表記の混在」(mixed) を外してください"); "" when it has
+// a fix (Shift_JIS).
+std::string NoFixNote(std::string_view text, const CheckFinding& finding,
+                      const CheckOptions& options);
 
 // One line per finding in the form compilers use: "LINE:COLUMN: KIND: message" and CR LF.
 std::string CheckReport(std::string_view text, const std::vector<CheckFinding>& findings,

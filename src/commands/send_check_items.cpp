@@ -218,6 +218,11 @@ std::optional<LineItem> PhoneNumberAt(std::string_view line, std::size_t at, con
         i += length;
     }
     if (digits < 10 || digits > 11 || leading[0] != '0' || leading[1] == '0') return {};
+    // A bracket before the number that none inside closes encloses it: "（03-1234-5678）".
+    if (start != at && opens == 1 && closes == 0) {
+        start = at;
+        opens = 0;
+    }
     if (opens != closes || opens > 1) return {};
     const bool grouped =
         groupCount == 3 && groups[0] >= 2 && groups[0] <= 5 && groups[2] >= 3 && groups[2] <= 4;
@@ -303,6 +308,89 @@ std::string_view CorrectHonorific(std::string_view item) {
     return item.substr(0, end);
 }
 
+namespace {
+
+constexpr unsigned kOpenGap = 0x816B;   // 〔
+constexpr unsigned kCloseGap = 0x816C;  // 〕
+// The longest word in 〔〕 taken for a gap, in characters.
+constexpr std::size_t kGapWordCharacters = 16;
+
+bool IsGapMark(unsigned code) {
+    return code == 0x819B     // ○
+           || code == 0x815A  // 〇
+           || code == 0x817E  // ×
+           || code == 0x8151  // ＿
+           || code == 0x8277  // Ｘ
+           || code == 'X';
+}
+
+unsigned CharCodeAt(std::string_view line, std::size_t i, std::size_t length) {
+    return length == 2 ? CodeAt(line, i) : static_cast<unsigned char>(line[i]);
+}
+
+// Whether the line holds nothing but spaces before `begin` and from `end`.
+bool OnlySpacesOutside(std::string_view line, std::size_t begin, std::size_t end) {
+    const auto spaces = [&](std::size_t from, std::size_t to) {
+        std::size_t space = 0;
+        for (std::size_t i = from; i < to; i += space) {
+            if (!IsSpaceAt(line, i, space)) return false;
+        }
+        return true;
+    };
+    return spaces(0, begin) && spaces(end, line.size());
+}
+
+}  // namespace
+
+std::optional<LineItem> PlaceholderAt(std::string_view line, std::size_t at, std::size_t& next) {
+    static const std::string check = SjisFromUtf8("【要確認】");
+    const std::size_t length = Cp932CharLength(line, at);
+    next = at + length;
+    if (HasAt(line, at, check)) {
+        next = at + check.size();
+        return LineItem{at, check.size()};
+    }
+    const unsigned code = CharCodeAt(line, at, length);
+    if (code == kOpenGap) {
+        std::size_t i = at + length;
+        for (std::size_t n = 0; i < line.size() && n <= kGapWordCharacters; ++n) {
+            const std::size_t step = Cp932CharLength(line, i);
+            if (CharCodeAt(line, i, step) == kCloseGap) {
+                if (n == 0) return std::nullopt;
+                next = i + step;
+                return LineItem{at, next - at};
+            }
+            i += step;
+        }
+        return std::nullopt;
+    }
+    if (!IsGapMark(code)) return std::nullopt;
+    std::size_t end = at;
+    std::size_t count = 0;
+    while (end < line.size() && Cp932CharLength(line, end) == length &&
+           CharCodeAt(line, end, length) == code) {
+        end += length;
+        ++count;
+    }
+    next = end;
+    if (count < 2 || OnlySpacesOutside(line, at, end)) return std::nullopt;
+    if (code == 'X') {
+        const std::size_t before = PreviousCharacter(line, at);
+        if (before != std::string_view::npos &&
+            IsAsciiAlnum(static_cast<unsigned char>(line[before]))) {
+            return std::nullopt;
+        }
+        if (end < line.size() && IsAsciiAlnum(static_cast<unsigned char>(line[end]))) {
+            return std::nullopt;
+        }
+    }
+    return LineItem{at, end - at};
+}
+
+bool MayStartPlaceholder(unsigned code) {
+    return code == kOpenGap || code == 0x8179 /* 【 */ || IsGapMark(code);
+}
+
 bool IsGreetingLine(std::string_view line) {
     static const Words greetings{"お世話になっております",
                                  "お世話になります",
@@ -350,40 +438,6 @@ bool IsSenderNameLine(std::string_view line) {
             pos = prev;
         }
     }
-}
-
-bool IsSignatureRule(std::string_view line) {
-    if (line == "--" || line == "-- ") return true;
-    // Every rule starts with one of these bytes; most lines are told at once.
-    if (line.size() < 4 ||
-        std::string_view("=-_*\x81\x84").find(line[0]) == std::string_view::npos) {
-        return false;
-    }
-    static const std::array<std::string, 9> rules{"=",
-                                                  "-",
-                                                  "_",
-                                                  "*",
-                                                  SjisFromUtf8("━"),
-                                                  SjisFromUtf8("─"),
-                                                  SjisFromUtf8("＝"),
-                                                  SjisFromUtf8("―"),
-                                                  SjisFromUtf8("～")};
-    for (const std::string& mark : rules) {
-        std::size_t count = 0;
-        std::size_t i = 0;
-        while (i + mark.size() <= line.size() && line.substr(i, mark.size()) == mark) {
-            i += mark.size();
-            ++count;
-        }
-        if (count >= 4 && i == line.size()) return true;
-    }
-    return false;
-}
-
-bool IsSignatureContactLine(std::string_view line) {
-    static const Words contacts{"TEL",  "Tel",  "tel",  "ＴＥＬ",   "電話", "FAX",
-                                "Mail", "mail", "MAIL", "Ｍａｉｌ", "〒",   "URL"};
-    return contacts.AnyIn(line);
 }
 
 bool IsAttributionLine(std::string_view line) {

@@ -90,11 +90,17 @@ std::optional<LineItem> HonorificAt(std::string_view line, std::size_t at);
 // ("部長様" -> "部長", "御中　様" -> "御中").
 std::string_view CorrectHonorific(std::string_view item);
 
+// The gap left to fill in that starts at `at`: a word in 〔〕 ("〔会社名〕", as the frame of a
+// reply leaves them), 【要確認】, or a run of two or more ○ 〇 × ＿ Ｘ or "X" ("○○様", "XX月")
+// that is not the whole line (a rule of ＿ is none) nor part of a word ("XXL"). `next` is set
+// to where a walk looks for the next one (after a whole run of a mark, found or not).
+std::optional<LineItem> PlaceholderAt(std::string_view line, std::size_t at, std::size_t& next);
+// Whether a gap may start with the character of this code (its two bytes, or an ASCII byte).
+bool MayStartPlaceholder(unsigned code);
+
 // Lines that make the frame of a reply.
-bool IsGreetingLine(std::string_view line);    // お世話になっております and the like
-bool IsSenderNameLine(std::string_view line);  // "…の鈴木です", "…と申します"
-bool IsSignatureRule(std::string_view line);   // "--", "-- " or a rule of four or more
-bool IsSignatureContactLine(std::string_view line);  // TEL, Mail, 〒 ...
-bool IsAttributionLine(std::string_view line);       // "… からのメール:" before a quotation
+bool IsGreetingLine(std::string_view line);     // お世話になっております and the like
+bool IsSenderNameLine(std::string_view line);   // "…の鈴木です", "…と申します"
+bool IsAttributionLine(std::string_view line);  // "… からのメール:" before a quotation
 
 }  // namespace tabiro::send_check

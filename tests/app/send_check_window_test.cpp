@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 #include "app/affiliate.h"
 #include "app/memo_edit.h"
@@ -77,6 +78,10 @@ TEST_F(SendCheckWindowTest, ShowsWhatTheFilterFindsAndFixesAllAsOneStep) {
     Click("cmdSendCheckFixAll");
     EXPECT_TRUE(panel->PreviewPending());
     EXPECT_EQ(MemoBytes(), reply);
+    // Each changed line says what changes it.
+    EXPECT_TRUE(panel->PreviewHtml().contains(QStringLiteral("1 行目（敬称）")))
+        << panel->PreviewHtml().toStdString();
+    EXPECT_TRUE(panel->PreviewHtml().contains(QStringLiteral("6 行目（個人情報）")));
     if (const char* shot = std::getenv("TABIRO_SEND_CHECK_SCREENSHOT")) {
         window.resize(1100, 820);
         QTest::qWait(200);
@@ -168,6 +173,32 @@ TEST_F(SendCheckWindowTest, KindsAreKeptInTheSettings) {
     TAffiliate& again = Open();
     MenuItem(again)->trigger();
     EXPECT_FALSE(again.findChild<QCheckBox*>(QStringLiteral("chkSendCheck_frame"))->isChecked());
+}
+
+// The signature set for replies is the writer's wherever it stands (here above the quotation,
+// where no closing block ends the text): its telephone is neither listed nor masked.
+TEST_F(SendCheckWindowTest, TheSignatureSetForRepliesIsTheWritersOwn) {
+    std::ofstream(folder_ / "tabiro.ini", std::ios::binary)
+        << SjisFromUtf8("ReplySignature=佐藤 花子\\n携帯 090-1234-5678\\n\r\n");
+    TAffiliate& window = Open();
+    const std::string reply = SjisFromUtf8(
+        "お世話になっております。テスト商事の佐藤です。\r\n回答です。\r\n佐藤 花子\r\n"
+        "携帯 090-1234-5678\r\n\r\n山田 太郎 様 <yamada@example.jp> からのメール:\r\n"
+        "> 質問です。\r\n");
+    window.Memo()->SetBytes(reply);
+    MenuItem(window)->trigger();
+    SendCheckPanel* panel = window.SendCheck();
+    for (const CheckFinding& f : panel->Findings()) {
+        EXPECT_NE(f.kind, CheckKind::PersonalData) << f.line;
+    }
+    // Without the setting the same number is someone's to mask.
+    const std::vector<CheckFinding> unset = CheckBeforeSending(reply, CheckOptions{});
+    EXPECT_TRUE(std::any_of(unset.begin(), unset.end(), [](const CheckFinding& f) {
+        return f.kind == CheckKind::PersonalData;
+    }));
+    Click("cmdSendCheckFixAll");
+    EXPECT_FALSE(panel->PreviewPending());
+    EXPECT_EQ(MemoBytes(), reply);
 }
 
 }  // namespace

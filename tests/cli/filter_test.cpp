@@ -279,6 +279,22 @@ TEST(Filter, ChecksAndFixesBeforeSending) {
               "山田部長\n連絡先 **-1***-***8\n> 引用 03-9876-5432\n");
     EXPECT_EQ(RunFilter({"fix", "--kinds=personal", "--fix-quoted", "--utf8"}, draft).out,
               "山田部長様\n連絡先 **-1***-***8\n> 引用 **-9***-***2\n");
+    // The writer's signature given as reply-frame takes it is the writer's own wherever it
+    // stands (here above the quotation): its number is neither listed nor masked.
+    const std::string topPosted =
+        "回答です。\n佐藤 花子\n携帯 090-1234-5678\n\n> 連絡先 03-9876-5432\n";
+    const std::vector<std::string> ownSignature{
+        "--kinds=personal", "--signature", "佐藤 花子\\n携帯 090-1234-5678", "--esc", "--utf8"};
+    std::vector<std::string> checkOwn{"check"};
+    checkOwn.insert(checkOwn.end(), ownSignature.begin(), ownSignature.end());
+    EXPECT_EQ(RunFilter(checkOwn, topPosted).out,
+              "5:7: personal: 電話番号「03-9876-5432」 (引用のため修正しません)\n");
+    std::vector<std::string> fixOwn{"fix", "--fix-quoted"};
+    fixOwn.insert(fixOwn.end(), ownSignature.begin(), ownSignature.end());
+    EXPECT_EQ(RunFilter(fixOwn, topPosted).out,
+              "回答です。\n佐藤 花子\n携帯 090-1234-5678\n\n> 連絡先 **-9***-***2\n");
+    EXPECT_NE(RunFilter({"check", "--kinds=personal", "--utf8"}, topPosted).out.find("090-1234"),
+              std::string::npos);
     // Shift_JIS in and out by default, like the other text commands.
     const FilterResult sjis = RunFilter({"check", "--kinds", "honorific"}, SjisFromUtf8("部長様"));
     EXPECT_EQ(sjis.out, SjisFromUtf8("1:1: honorific: 敬称の重なり「部長様」 → 「部長」\r\n"));

@@ -8,6 +8,7 @@
 
 #include "commands/masking.h"
 #include "commands/quotation_check.h"
+#include "commands/quote_tidy.h"
 #include "random_text.h"
 #include "text/cp932.h"
 
@@ -15,10 +16,13 @@ namespace tabiro {
 namespace {
 
 // Lines in UTF-8, joined with CR LF, in Shift_JIS.
-std::string Draft(std::initializer_list<std::string_view> lines) {
+std::string Draft(const std::vector<std::string_view>& lines) {
     std::string text;
     for (std::string_view line : lines) text += SjisFromUtf8(line) + "\r\n";
     return text;
+}
+std::string Draft(std::initializer_list<std::string_view> lines) {
+    return Draft(std::vector<std::string_view>(lines));
 }
 // Shift_JIS with CR LF back to UTF-8 with LF.
 std::string Utf8(std::string_view sjis) {
@@ -155,6 +159,38 @@ const std::vector<Case> kCases = {
      {"2026年12月15日(火) 14:03、山田 太郎 様 からのメール:", "> ご質問です。", "",
       "お世話になっております。テスト商事の佐藤です。", "回答します。", "-- "},
      {}},
+    {"PhoneNumbersInBrackets",
+     K::PersonalData,
+     {"担当（03-5555-1234）まで", "(0312345678)", "(03)1234-5678"},
+     {{K::PersonalData, 1, 4, "03-5555-1234", true},
+      {K::PersonalData, 2, 2, "0312345678", true},
+      {K::PersonalData, 3, 1, "(03)1234-5678", true}}},
+    {"FrameMarkersLeftUnfilled",
+     K::ReplyFrame,
+     {"〔会社名〕", "〔お名前〕様", "", "お世話になっております。", "ＡＢＣ商事の鈴木です。", "",
+      "回答します。", "", "--", "鈴木"},
+     {{K::ReplyFrame, 1, 1, "〔会社名〕", false}, {K::ReplyFrame, 2, 1, "〔お名前〕", false}}},
+    {"PlaceholdersInTheAnswer",
+     K::ReplyFrame,
+     {kOpening, "○○様にお渡しします。", "納期は2026年XX月、担当は××です。",
+      "金額は＿＿円【要確認】", "〇〇部 ＸＸ", "--"},
+     {{K::ReplyFrame, 2, 1, "○○", false},
+      {K::ReplyFrame, 3, 9, "XX", false},
+      {K::ReplyFrame, 3, 16, "××", false},
+      {K::ReplyFrame, 4, 4, "＿＿", false},
+      {K::ReplyFrame, 4, 7, "【要確認】", false},
+      {K::ReplyFrame, 5, 1, "〇〇", false},
+      {K::ReplyFrame, 5, 5, "ＸＸ", false}}},
+    {"PlaceholderNearMisses",
+     K::ReplyFrame,
+     {kOpening, "サイズはXXLです。MAXX", "2×3の表、○の印", "＿＿＿＿＿＿＿＿", "〔〕", "> ○○様",
+      "--"},
+     {}},
+    {"ContactsInTheBodyAreNoSignature",
+     K::ReplyFrame,
+     {kOpening, "本文です。", "〒100-0001 東京都千代田区1-1 までお送りください。",
+      "お急ぎの際は TEL 03-1234-5678 までお電話ください。"},
+     {{K::ReplyFrame, 4, 35, "", false}}},
 };
 
 class SendCheckCases : public testing::TestWithParam<Case> {};
@@ -225,6 +261,16 @@ TEST(SendCheck, AllFixesThenNothingFixableIsLeft) {
     EXPECT_NE(utf8.find("**-1***-***8"), std::string::npos) << utf8;
     EXPECT_NE(utf8.find("経理部・法務部"), std::string::npos) << utf8;
     EXPECT_NE(utf8.find("> 以前のご質問 tanaka@example.jp"), std::string::npos) << utf8;
+}
+
+TEST(SendCheck, FixedKindsOfLinesNameWhatAFixChanges) {
+    const std::string text = FaultyReply();
+    const std::vector<CheckFinding> found = CheckBeforeSending(text, CheckOptions{});
+    EXPECT_EQ(FixedKindsOnLines(found, 1, 1), std::vector<CheckKind>{K::Honorific});
+    EXPECT_EQ(FixedKindsOnLines(found, 5, 7),
+              (std::vector<CheckKind>{K::MailUnsafe, K::MixedForms, K::PersonalData}));
+    // The quoted address is not fixed: nothing names line 10.
+    EXPECT_EQ(FixedKindsOnLines(found, 9, 13), std::vector<CheckKind>{});
 }
 
 TEST(SendCheck, QuotedLinesAreFixedOnlyWhenAllowed) {
@@ -374,6 +420,229 @@ TEST(ChangedQuotation, ComparedWithTheReceivedWords) {
         Found(draft, options),
         (std::vector<Expected>{{K::ChangedQuotation, 3, 6, "五万円でお願いします。", false}}));
 }
+
+}  // namespace
+}  // namespace tabiro
+
+namespace tabiro {
+namespace {
+
+// The writer's own lines hold contacts on purpose: the signature (set for replies, or the
+// closing block the writer ended with) and the attribution line above a quotation.
+struct OwnCase {
+    const char* name;
+    std::vector<std::string_view> lines;
+    std::vector<std::string_view> setSignature;  // UTF-8 lines, none for no signature set
+    std::vector<Expected> expected;
+};
+
+const std::vector<OwnCase> kOwnCases = {
+    {"SignatureAfterDashes",
+     {"お世話になっております。ＡＢＣ商事の鈴木です。", "本文です。", "", "-- ", "ＡＢＣ商事 鈴木",
+      "TEL: 03-1234-5678", "Mail: suzuki@example.co.jp"},
+     {},
+     {}},
+    {"SignatureAfterARule",
+     {"本文です。", "", "━━━━━━━━━━", "株式会社テスト 営業部 佐藤", "〒100-0001 東京都千代田区1-1",
+      "TEL 03-1234-5678"},
+     {},
+     {}},
+    {"RuleFramedBlockBeforeTheSignatureIsTheAnswers",
+     {"本文です。", "━━━━━━━━━━", "連絡先：田中 090-1111-2222", "━━━━━━━━━━", "株式会社テスト 佐藤",
+      "TEL 03-1234-5678", "", ""},
+     {},
+     {{K::PersonalData, 3, 8, "090-1111-2222", true}}},
+    {"ClosingBlockWithoutARule",
+     {"本文です。", "株式会社テスト 田中", "TEL: 03-1234-5678"},
+     {},
+     {}},
+    {"AttributionLine",
+     {"2026年12月15日(火) 14:03、山田 太郎 様 <yamada@example.jp> からのメール:", "> ご質問です。"},
+     {},
+     {}},
+    {"SetSignatureAboveTheQuotation",
+     {"回答です。", "佐藤 花子", "携帯 090-1234-5678", "",
+      "山田 太郎 様 <yamada@example.jp> からのメール:", "> 質問"},
+     {"佐藤 花子", "携帯 090-1234-5678"},
+     {}},
+    {"OthersContactsInTheAnswerAndTheQuotation",
+     {"お世話になっております。", "田中様の番号 03-9876-5432 にお電話します。",
+      "> 連絡先 tanaka@example.jp", "", "-- ", "鈴木", "TEL 03-1234-5678"},
+     {},
+     {{K::PersonalData, 2, 8, "03-9876-5432", true},
+      {K::PersonalData, 3, 7, "tanaka@example.jp", false}}},
+    {"ContactsInTheLastSentenceAreNoSignature",
+     {"本文です。", "お急ぎの際は 03-1234-5678 までお電話ください。"},
+     {},
+     {{K::PersonalData, 2, 8, "03-1234-5678", true}}},
+};
+
+class OwnLineCases : public testing::TestWithParam<OwnCase> {};
+
+TEST_P(OwnLineCases, PersonalDataOnlyWhereItWouldLeak) {
+    const std::string text = Draft(GetParam().lines);
+    std::string signature;
+    for (std::string_view line : GetParam().setSignature) signature += SjisFromUtf8(line) + "\r\n";
+    CheckOptions options = Only(K::PersonalData);
+    if (!signature.empty()) options.signature = signature;
+    EXPECT_EQ(Found(text, options), GetParam().expected);
+    // What is not found is not fixed either, with every kind on.
+    CheckOptions all;
+    all.signature = options.signature;
+    const std::string fixed = FixBeforeSending(text, all);
+    if (GetParam().expected.empty()) {
+        EXPECT_EQ(Utf8(fixed).find('*'), std::string::npos) << Utf8(fixed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drafts, OwnLineCases, testing::ValuesIn(kOwnCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// Other findings on the writer's own lines are told, never fixed, and say why.
+TEST(SendCheck, OwnLinesAreToldButNotFixed) {
+    const std::string text = Draft({"お世話になっております。ＡＢＣ商事の鈴木です。", "本文です。",
+                                    "", "-- ", "㈱ＡＢＣ商事 鈴木", "TEL 03-1234-5678"});
+    const std::vector<CheckFinding> found = CheckBeforeSending(text, Only(K::MailUnsafe));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(found[0].own);
+    EXPECT_FALSE(found[0].fixable);
+    EXPECT_NE(Utf8(CheckMessage(text, found[0], {})).find("署名"), std::string::npos);
+    EXPECT_EQ(FixBeforeSending(text, CheckOptions{}), text);
+    // The width of the attribution and of the signature is the writer's choice.
+    CheckOptions narrow = Only(K::Width);
+    narrow.width = 20;
+    EXPECT_EQ(
+        Found(Draft({"2026年12月15日(火) 14:03、山田 太郎 様 <yamada@example.jp> からのメール:",
+                     "> 質問", "本文です。", "-- ",
+                     "株式会社テスト 営業部 第一課 課長代理 鈴木 一郎", "TEL 03-1234-5678"}),
+              narrow),
+        std::vector<Expected>{});
+}
+
+}  // namespace
+}  // namespace tabiro
+
+namespace tabiro {
+namespace {
+
+// The quotation compared with the received text after the program's own work on it: the
+// tidying's folding line and the fixes of quoted lines are no change by the writer.
+enum class Made { AsWritten, Tidied, FixedWithQuotes };
+struct QuotationCase {
+    const char* name;
+    std::vector<std::string_view> received;
+    std::vector<std::string_view> draft;
+    Made made;
+    std::vector<Expected> expected;
+};
+
+const std::vector<QuotationCase> kQuotationCases = {
+    {"FoldingLineOfTheTidying",
+     {"ご確認ください（至急）。", "> 以前のお話", "> > もっと前のお話"},
+     {"お世話になっております。", "", "> ご確認ください（至急）。", "> > 以前のお話",
+      "> > > もっと前のお話", "", "承知しました。"},
+     Made::Tidied,
+     {}},
+    {"FoldingLineWithNothingToFoldIsFoundWhole",
+     {"ご確認ください（至急）。"},
+     {"> ご確認ください（至急）。", "> （以前の引用は省略）"},
+     Made::AsWritten,
+     {{K::ChangedQuotation, 2, 3, "（以前の引用は省略）", false}}},
+    {"QuotedLinesTheFixesChanged",
+     {"①の件、㈱山田の見積もりｶﾞｲﾄﾞです。"},
+     {"お世話になっております。", "> ①の件、㈱山田の見積もりｶﾞｲﾄﾞです。", "", "承知しました。"},
+     Made::FixedWithQuotes,
+     {}},
+    {"TheWritersOwnEditIsStillFound",
+     {"金額は十万円でお願いします。"},
+     {"> 金額は五万円でお願いします。"},
+     Made::AsWritten,
+     {{K::ChangedQuotation, 1, 6, "五万円でお願いします。", false}}},
+    {"AChanceCharacterIsNoSharedStart",
+     {"（株）山田の件"},
+     {"> （新しい行です）"},
+     Made::AsWritten,
+     {{K::ChangedQuotation, 1, 3, "（新しい行です）", false}}},
+};
+
+class QuotationCases : public testing::TestWithParam<QuotationCase> {};
+
+TEST_P(QuotationCases, OnlyTheWritersEditsAreFound) {
+    const QuotationCase& c = GetParam();
+    const std::string received = Draft(c.received);
+    std::string draft = Draft(c.draft);
+    if (c.made == Made::Tidied) {
+        const std::string tidied = TidyQuotation(draft);
+        ASSERT_NE(Utf8(tidied).find(kOmittedQuotation), std::string::npos) << Utf8(tidied);
+        draft = tidied;
+    } else if (c.made == Made::FixedWithQuotes) {
+        CheckOptions fixes;
+        fixes.fixQuoted = true;
+        const std::string fixed = FixBeforeSending(draft, fixes);
+        ASSERT_NE(Utf8(fixed).find("> (1)"), std::string::npos) << Utf8(fixed);
+        draft = fixed;
+    }
+    CheckOptions options = Only(K::ChangedQuotation);
+    options.received = received;
+    EXPECT_EQ(Found(draft, options), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drafts, QuotationCases, testing::ValuesIn(kQuotationCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace tabiro
+
+namespace tabiro {
+namespace {
+
+// With the default kinds every finding either has a fix or says why not and how to let it be
+// for this mail.
+struct NoteCase {
+    const char* name;
+    std::vector<std::string_view> lines;
+    bool fixQuoted;
+    std::string_view note;  // UTF-8, in the note of one finding at least
+};
+
+const std::vector<NoteCase> kNoteCases = {
+    {"QuotedCharactersFixedOnlyWithTheQuotation",
+     {kOpening, "> ①の件、㈱山田", "--"},
+     false,
+     "「引用も修正」(--fix-quoted) で直せます"},
+    {"WaveDashQuotedOrNot",
+     {kOpening, "10時～12時", "> 10時～12時", "--"},
+     true,
+     "(mixed) を外して"},
+    {"NoFrame", {"回答します。"}, false, "種類「返信の形」(frame) を外してください"},
+    {"Placeholder", {kOpening, "〔会社名〕", "--"}, false, "書き込んでください"},
+    {"NoSafeForm", {kOpening, "∮の記号", "--"}, false, "(mail-unsafe) を外して"},
+    {"OwnLine",
+     {kOpening, "本文です。", "-- ", "㈱ＡＢＣ 鈴木", "TEL 03-1234-5678"},
+     false,
+     "署名"},
+};
+
+class NoteCases : public testing::TestWithParam<NoteCase> {};
+
+TEST_P(NoteCases, EveryFindingHasAFixOrANote) {
+    const std::string text = Draft(GetParam().lines);
+    CheckOptions options;
+    options.fixQuoted = GetParam().fixQuoted;
+    const std::vector<CheckFinding> found = CheckBeforeSending(text, options);
+    ASSERT_FALSE(found.empty());
+    bool noted = false;
+    for (const CheckFinding& f : found) {
+        const bool fix = f.fixable && FixOf(text, f, options).has_value();
+        const std::string note = Utf8(NoFixNote(text, f, options));
+        EXPECT_NE(fix, !note.empty()) << f.line << ":" << f.column << " " << note;
+        noted = noted || note.find(GetParam().note) != std::string::npos;
+    }
+    EXPECT_TRUE(noted) << GetParam().note;
+}
+
+INSTANTIATE_TEST_SUITE_P(Drafts, NoteCases, testing::ValuesIn(kNoteCases),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace tabiro
