@@ -41,8 +41,9 @@ namespace tabiro {
 class MemoEdit;
 class SendCheckPanel;
 
-// Whether a file opens as a received message (the start of a reply): a name ending in ".eml".
-bool IsReceivedMessageFile(const QString& path);
+// Whether a file opens as a received message (the start of a reply): a name ending in ".eml"
+// and a header that is no draft's (see mail::IsMailDraft).
+bool IsReceivedMessageFile(const QString& path, std::string_view bytes);
 class TfrmVersion;
 
 class TAffiliate : public QMainWindow {
@@ -75,7 +76,8 @@ class TAffiliate : public QMainWindow {
     bool HasUnsavedChanges() const { return unsaved_; }
     // Reads a text file in whatever encoding it is in, as one step of the history; false after
     // telling the user why not. A received message (a file named *.eml) becomes the start of a
-    // reply instead, and the text then belongs to no file.
+    // reply instead, and the text then belongs to no file; a mail client's draft under such a
+    // name opens as the text file it is.
     bool OpenFile(const QString& path);
     // Writes the text to `path` in `form`. False, writing nothing, when it cannot: after a
     // message, or (when the encoding cannot hold a character) after offering 名前を付けて保存.

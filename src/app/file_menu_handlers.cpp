@@ -21,6 +21,7 @@
 #include "app/window_messages.h"
 #include "files/saving.h"
 #include "io/file_io.h"
+#include "mail/mail_draft.h"
 #include "ui_affiliate.h"
 
 namespace tabiro {
@@ -42,12 +43,17 @@ std::string RecentOfPath(const QString& path) {
     return QUrl::fromLocalFile(path).toEncoded().toStdString();
 }
 
+bool IsMessageFileName(const QString& path) {
+    return QFileInfo(path).suffix().compare(QStringLiteral("eml"), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
 
-// A received message is known by its name: a draft a mail client hands over (`tabiro FILE` as
-// its editor) has headers too, and must open as the text it is.
-bool IsReceivedMessageFile(const QString& path) {
-    return QFileInfo(path).suffix().compare(QStringLiteral("eml"), Qt::CaseInsensitive) == 0;
+// A received message is known by its name and its header: a draft a mail client hands over
+// (`tabiro FILE` as its editor) has headers too, some under a .eml name, and must open as the
+// text it is.
+bool IsReceivedMessageFile(const QString& path, std::string_view bytes) {
+    return IsMessageFileName(path) && !mail::IsMailDraft(bytes);
 }
 
 void TAffiliate::SetUpFileMenu() {
@@ -133,7 +139,7 @@ bool TAffiliate::OpenFile(const QString& path) {
         platform::ShowMessage(this, CannotReadFileMessage(path));
         return false;
     }
-    if (IsReceivedMessageFile(path)) {
+    if (IsReceivedMessageFile(path, *bytes)) {
         // The start of a reply is a new text: saving it asks for a name.
         if (!StartReplyFromMessage(*bytes, false)) return false;
         filePath_.clear();

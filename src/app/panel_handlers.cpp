@@ -216,7 +216,7 @@ void TAffiliate::FormDropFiles(const QStringList& paths) {
     if (!bytes) return;
     // The text it replaces goes into the backup rotation first; if it cannot be kept there,
     // nothing is replaced.
-    if (IsReceivedMessageFile(QFile::decodeName(last->c_str()))) {
+    if (IsReceivedMessageFile(QFile::decodeName(last->c_str()), *bytes)) {
         // The start of a reply; the window's file, if any, stays its file, as with any drop.
         if (!StartReplyFromMessage(*bytes, true)) return;
     } else {
