@@ -251,6 +251,9 @@ class TAffiliate : public QMainWindow {
     // Before the file's text goes (closing, opening another): 保存 / 保存しない / キャンセル
     // when it has unsaved changes; false when the user keeps it.
     bool ConfirmLeavingFile();
+    // Whether leaving the text asks 保存 / 保存しない / キャンセル: a file's, or a reply's begun
+    // from a received message, changed since.
+    bool HasChangesToAskAbout() const;
     // An item of a menu of ours, named for tests, with its hint in the status bar.
     void AddMenuItem(QMenu* menu, const char* name, const QString& caption, const QString& hint,
                      void (TAffiliate::*handler)());
@@ -331,7 +334,8 @@ class TAffiliate : public QMainWindow {
     QString filePath_;
     files::TextForm fileForm_;
     bool unsaved_ = false;
-    QString baseTitle_;  // the caption without a file
+    bool unsavedReply_ = false;  // the text is a reply begun from a received message, not saved
+    QString baseTitle_;          // the caption without a file
     QLabel* fileStatus_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     std::array<std::string, kRecentFileKeys.size()> recentFiles_;  // file URLs, newest first

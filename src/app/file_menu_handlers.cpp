@@ -145,6 +145,7 @@ bool TAffiliate::OpenFile(const QString& path) {
         filePath_.clear();
         fileForm_ = files::TextForm{};
         unsaved_ = false;
+        unsavedReply_ = true;
         RememberRecent(QFileInfo(path).absoluteFilePath());
         ShowFileState();
         return true;
@@ -157,6 +158,7 @@ bool TAffiliate::OpenFile(const QString& path) {
     filePath_ = QFileInfo(path).absoluteFilePath();
     fileForm_ = decoded.form;
     unsaved_ = false;
+    unsavedReply_ = false;
     RememberRecent(filePath_);
     ShowFileState();
     UpdateHistoryButtons();
@@ -182,6 +184,7 @@ bool TAffiliate::SaveFileAs(const QString& path, const files::TextForm& form) {
     filePath_ = QFileInfo(path).absoluteFilePath();
     fileForm_ = form;
     unsaved_ = false;
+    unsavedReply_ = false;
     RememberRecent(filePath_);
     ShowFileState();
     return true;
@@ -198,9 +201,16 @@ bool TAffiliate::SaveToFile() {
     return filePath_.isEmpty() ? SaveAsChosenFile() : SaveFileAs(filePath_, fileForm_);
 }
 
+bool TAffiliate::HasChangesToAskAbout() const {
+    return unsaved_ && (!filePath_.isEmpty() || unsavedReply_);
+}
+
 bool TAffiliate::ConfirmLeavingFile() {
-    if (filePath_.isEmpty() || !unsaved_) return true;
-    switch (AskSaveBeforeClose(this, SaveChangesQuestion(QFileInfo(filePath_).fileName()))) {
+    if (!HasChangesToAskAbout()) return true;
+    const QString question = filePath_.isEmpty()
+                                 ? SaveReplyQuestion()
+                                 : SaveChangesQuestion(QFileInfo(filePath_).fileName());
+    switch (AskSaveBeforeClose(this, question)) {
         case CloseAnswer::Save:
             return SaveToFile();
         case CloseAnswer::Discard:

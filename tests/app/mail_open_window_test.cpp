@@ -187,6 +187,43 @@ TEST_F(MailOpenWindowTest, AMailClientsDraftOpensAsTextAndIsSavedInPlaceAtClose)
     EXPECT_EQ(draft.body, addOnBody + "承知しました。");
 }
 
+// A reply begun from a received message and changed asks at close as a file does; 保存 asks
+// for a name and offers UTF-8 with LF.
+TEST_F(MailOpenWindowTest, AChangedReplyAsksToSaveAtClose) {
+    const QString message = Write("reply.eml", YamadaMessage());
+    const auto saved = folder_ / "reply.txt";
+    for (const CloseAnswer answer :
+         {CloseAnswer::Cancel, CloseAnswer::Discard, CloseAnswer::Save}) {
+        TAffiliate& window = Open();
+        ASSERT_TRUE(window.OpenFile(message));
+        EXPECT_EQ(window.FileForm(), files::TextForm{});  // UTF-8, LF
+        window.Memo()->MoveCaretToEnd();
+        window.Memo()->InsertAtCaret(Sjis("承知しました。\r\n"));
+        platform::TakeShownMessagesForTesting();
+        QueueCloseAnswerForTesting(answer);
+        if (answer == CloseAnswer::Save) {
+            QueueSaveAsAnswerForTesting(
+                SaveAsChoice{QString::fromStdString(saved.string()), window.FileForm()});
+        }
+        EXPECT_EQ(window.close(), answer != CloseAnswer::Cancel);
+        // The question took the place of 終了しますか？.
+        EXPECT_TRUE(platform::TakeShownMessagesForTesting().isEmpty());
+        EXPECT_EQ(std::filesystem::exists(saved), answer == CloseAnswer::Save);
+    }
+    EXPECT_EQ(ReadWholeFile(saved), std::string(kYamadaReply) + "承知しました。\n");
+    // Unchanged, or dropped into a window, it closes as before.
+    TAffiliate& unchanged = Open();
+    ASSERT_TRUE(unchanged.OpenFile(message));
+    EXPECT_TRUE(unchanged.close());
+    EXPECT_EQ(platform::TakeShownMessagesForTesting(),
+              QStringList{QStringLiteral("終了しますか？")});
+    TAffiliate& dropped = Open();
+    dropped.FormDropFiles({message});
+    dropped.Memo()->InsertAtCaret("x");
+    QueueCloseAnswerForTesting(CloseAnswer::Cancel);
+    EXPECT_FALSE(dropped.close());
+}
+
 TEST_F(MailOpenWindowTest, ADroppedMessageComesAfterTheBackup) {
     TAffiliate& window = Open();
     window.Memo()->SetPlainText(QStringLiteral("kept first"));
