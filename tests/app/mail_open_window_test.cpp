@@ -86,7 +86,6 @@ TEST_F(MailOpenWindowTest, AnOpenedMessageIsTheStartOfAReplyThatBelongsToNoFile)
     EXPECT_EQ(Shown(), QStringLiteral("下書き\n"));
 }
 
-// Only the name tells: a draft a mail client hands over has headers too.
 // The line above the quotation is the user's: set in "返信の設定…", kept for the next run, the
 // default again when emptied.
 TEST_F(MailOpenWindowTest, TheAttributionIsTheOneSetInTheReplySettings) {
