@@ -381,8 +381,9 @@ void TAffiliate::EndForTermination() {
 
 bool TAffiliate::FormCloseQuery() {
     if (ShiftAndCtrlHeld()) return true;
-    // A file with unsaved changes: the question of saving takes the place of the one below.
-    if (!filePath_.isEmpty() && unsaved_) return ConfirmLeavingFile();
+    // A file, or a reply begun from a received message, with unsaved changes: the question of
+    // saving takes the place of the one below.
+    if (HasChangesToAskAbout()) return ConfirmLeavingFile();
     if (!ui_->MemoX->IsEmpty()) {
         if (!platform::AskYesNo(this, QStringLiteral("終了しますか？"))) {
             SavePreservation();

@@ -42,8 +42,9 @@ namespace tabiro {
 class MemoEdit;
 class SendCheckPanel;
 
-// Whether a file opens as a received message (the start of a reply): a name ending in ".eml".
-bool IsReceivedMessageFile(const QString& path);
+// Whether a file opens as a received message (the start of a reply): a name ending in ".eml"
+// and a header that is no draft's (see mail::IsMailDraft).
+bool IsReceivedMessageFile(const QString& path, std::string_view bytes);
 class TfrmVersion;
 
 class TAffiliate : public QMainWindow {
@@ -76,7 +77,8 @@ class TAffiliate : public QMainWindow {
     bool HasUnsavedChanges() const { return unsaved_; }
     // Reads a text file in whatever encoding it is in, as one step of the history; false after
     // telling the user why not. A received message (a file named *.eml) becomes the start of a
-    // reply instead, and the text then belongs to no file.
+    // reply instead, and the text then belongs to no file; a mail client's draft under such a
+    // name opens as the text file it is.
     bool OpenFile(const QString& path);
     // Writes the text to `path` in `form`. False, writing nothing, when it cannot: after a
     // message, or (when the encoding cannot hold a character) after offering 名前を付けて保存.
@@ -255,6 +257,9 @@ class TAffiliate : public QMainWindow {
     // Before the file's text goes (closing, opening another): 保存 / 保存しない / キャンセル
     // when it has unsaved changes; false when the user keeps it.
     bool ConfirmLeavingFile();
+    // Whether leaving the text asks 保存 / 保存しない / キャンセル: a file's, or a reply's begun
+    // from a received message, changed since.
+    bool HasChangesToAskAbout() const;
     // An item of a menu of ours, named for tests, with its hint in the status bar.
     void AddMenuItem(QMenu* menu, const char* name, const QString& caption, const QString& hint,
                      void (TAffiliate::*handler)());
@@ -335,7 +340,8 @@ class TAffiliate : public QMainWindow {
     files::TextForm fileForm_;
     std::optional<files::FileStamp> fileStamp_;  // the file as it was read or last written here
     bool unsaved_ = false;
-    QString baseTitle_;  // the caption without a file
+    bool unsavedReply_ = false;  // the text is a reply begun from a received message, not saved
+    QString baseTitle_;          // the caption without a file
     QLabel* fileStatus_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     std::array<std::string, kRecentFileKeys.size()> recentFiles_;  // file URLs, newest first

@@ -22,6 +22,7 @@
 #include "files/file_stamp.h"
 #include "files/saving.h"
 #include "io/file_io.h"
+#include "mail/mail_draft.h"
 #include "ui_affiliate.h"
 
 namespace tabiro {
@@ -43,12 +44,17 @@ std::string RecentOfPath(const QString& path) {
     return QUrl::fromLocalFile(path).toEncoded().toStdString();
 }
 
+bool IsMessageFileName(const QString& path) {
+    return QFileInfo(path).suffix().compare(QStringLiteral("eml"), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
 
-// A received message is known by its name: a draft a mail client hands over (`tabiro FILE` as
-// its editor) has headers too, and must open as the text it is.
-bool IsReceivedMessageFile(const QString& path) {
-    return QFileInfo(path).suffix().compare(QStringLiteral("eml"), Qt::CaseInsensitive) == 0;
+// A received message is known by its name and its header: a draft a mail client hands over
+// (`tabiro FILE` as its editor) has headers too, some under a .eml name, and must open as the
+// text it is.
+bool IsReceivedMessageFile(const QString& path, std::string_view bytes) {
+    return IsMessageFileName(path) && !mail::IsMailDraft(bytes);
 }
 
 void TAffiliate::SetUpFileMenu() {
@@ -134,13 +140,14 @@ bool TAffiliate::OpenFile(const QString& path) {
         platform::ShowMessage(this, CannotReadFileMessage(path));
         return false;
     }
-    if (IsReceivedMessageFile(path)) {
+    if (IsReceivedMessageFile(path, *bytes)) {
         // The start of a reply is a new text: saving it asks for a name.
         if (!StartReplyFromMessage(*bytes, false)) return false;
         filePath_.clear();
         fileStamp_.reset();
         fileForm_ = files::TextForm{};
         unsaved_ = false;
+        unsavedReply_ = true;
         RememberRecent(QFileInfo(path).absoluteFilePath());
         ShowFileState();
         return true;
@@ -154,6 +161,7 @@ bool TAffiliate::OpenFile(const QString& path) {
     fileStamp_ = files::StampOf(LocalPath(path), *bytes);
     fileForm_ = decoded.form;
     unsaved_ = false;
+    unsavedReply_ = false;
     RememberRecent(filePath_);
     ShowFileState();
     UpdateHistoryButtons();
@@ -181,6 +189,7 @@ bool TAffiliate::SaveFileAs(const QString& path, const files::TextForm& form) {
     fileStamp_ = files::StampOf(LocalPath(path), encoded.bytes);
     fileForm_ = form;
     unsaved_ = false;
+    unsavedReply_ = false;
     RememberRecent(filePath_);
     ShowFileState();
     return true;
@@ -217,9 +226,16 @@ bool TAffiliate::SaveToFile() {
     return filePath_.isEmpty() ? SaveAsChosenFile() : SaveFileAs(filePath_, fileForm_);
 }
 
+bool TAffiliate::HasChangesToAskAbout() const {
+    return unsaved_ && (!filePath_.isEmpty() || unsavedReply_);
+}
+
 bool TAffiliate::ConfirmLeavingFile() {
-    if (filePath_.isEmpty() || !unsaved_) return true;
-    switch (AskSaveBeforeClose(this, SaveChangesQuestion(QFileInfo(filePath_).fileName()))) {
+    if (!HasChangesToAskAbout()) return true;
+    const QString question = filePath_.isEmpty()
+                                 ? SaveReplyQuestion()
+                                 : SaveChangesQuestion(QFileInfo(filePath_).fileName());
+    switch (AskSaveBeforeClose(this, question)) {
         case CloseAnswer::Save:
             return SaveToFile();
         case CloseAnswer::Discard:

@@ -216,11 +216,16 @@ void TAffiliate::FormDropFiles(const QStringList& paths) {
     if (!bytes) return;
     // The text it replaces goes into the backup rotation first; if it cannot be kept there,
     // nothing is replaced.
-    if (IsReceivedMessageFile(QFile::decodeName(last->c_str()))) {
+    if (IsReceivedMessageFile(QFile::decodeName(last->c_str()), *bytes)) {
         // The start of a reply; the window's file, if any, stays its file, as with any drop.
         if (!StartReplyFromMessage(*bytes, true)) return;
+        if (filePath_.isEmpty()) {
+            unsaved_ = false;
+            unsavedReply_ = true;
+        }
     } else {
         if (!SavePreservation()) return;
+        unsavedReply_ = false;
         // Read in whatever encoding the file is in, as the menu's 開く reads it; every CR, LF
         // and CR LF is a line break of the text area, as it always was for a drop. Shift_JIS
         // goes straight into the text area, as before (a 100 MB drop in one pass).

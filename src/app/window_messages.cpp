@@ -156,4 +156,6 @@ QString SaveChangesQuestion(const QString& fileName) {
     return QStringLiteral("「%1」への変更を保存しますか？").arg(fileName);
 }
 
+QString SaveReplyQuestion() { return QStringLiteral("書きかけの返信を保存しますか？"); }
+
 }  // namespace tabiro

@@ -70,5 +70,7 @@ QString UnfitCharactersMessage(const std::vector<files::Unfit>& unfit,
 
 // The question before a window with unsaved changes to its file closes.
 QString SaveChangesQuestion(const QString& fileName);
+// The same question for a reply begun from a received message, which has no file yet.
+QString SaveReplyQuestion();
 
 }  // namespace tabiro

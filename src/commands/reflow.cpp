@@ -261,6 +261,19 @@ void ReflowParagraph(std::string& out, const ParagraphLayout& layout,
     if (text.empty()) emit(0, 0);
 }
 
+// A line the writer ended on purpose: its text ends a sentence (。！？), closing brackets and
+// quotes after it allowed.
+bool EndsSentence(std::u16string_view text) {
+    constexpr std::u16string_view kClosers = u"」』）)】〕］]〉》”’\"'";
+    while (!text.empty() && (IsSpace(text.back()) || text.back() == u'\u3000')) {
+        text.remove_suffix(1);
+    }
+    while (!text.empty() && kClosers.find(text.back()) != std::u16string_view::npos) {
+        text.remove_suffix(1);
+    }
+    return !text.empty() && (text.back() == u'。' || text.back() == u'！' || text.back() == u'？');
+}
+
 // The quotation as a key: its marks without the spaces, so "> >" and ">>" are one paragraph.
 std::string PrefixKey(std::string_view prefix) {
     std::string key;
@@ -413,9 +426,10 @@ std::optional<int> ParseReflowWidth(std::string_view text) {
 namespace {
 
 // Rewraps a text to `width` columns (SIZE_MAX for none): groups its lines into paragraphs by the
-// plan's roles and by their indentation, and writes each.
-// Each selection's lines are paragraphs of their own (a single empty selection: every line).
-std::string Rewrap(std::string_view text, std::size_t width, bool hang,
+// plan's roles and by their indentation, and writes each. With `sentenceEndsLine`, a prose line
+// that ends a sentence ends its paragraph. Each selection's lines are paragraphs of their own (a
+// single empty selection: every line).
+std::string Rewrap(std::string_view text, std::size_t width, bool hang, bool sentenceEndsLine,
                    const std::vector<LineSelection>& selections) {
     ReflowPlan plan(text);
     Breaker breaker;
@@ -522,6 +536,7 @@ std::string Rewrap(std::string_view text, std::size_t width, bool hang,
             open(facts, content, indent);
             base = std::min(*base, bodyIndent);
         }
+        if (sentenceEndsLine && facts.role == Role::Prose && EndsSentence(content)) flush();
         if (!facts.terminated) {
             // The last line had no line break: neither does what it became.
             flush();
@@ -536,17 +551,18 @@ std::string Rewrap(std::string_view text, std::size_t width, bool hang,
 
 std::string ReflowText(std::string_view text, int width, std::size_t selStart,
                        std::size_t selLength, bool hang) {
-    return Rewrap(text, static_cast<std::size_t>(width), hang, {{selStart, selLength}});
+    return Rewrap(text, static_cast<std::size_t>(width), hang, true, {{selStart, selLength}});
 }
 
 std::string ReflowSelections(std::string_view text, int width,
                              const std::vector<LineSelection>& selections) {
     if (selections.empty()) return std::string(text);
-    return Rewrap(text, static_cast<std::size_t>(width), false, selections);
+    return Rewrap(text, static_cast<std::size_t>(width), false, true, selections);
 }
 
 std::string UnwrapParagraphs(std::string_view text, std::size_t selStart, std::size_t selLength) {
-    return Rewrap(text, std::numeric_limits<std::size_t>::max(), false, {{selStart, selLength}});
+    return Rewrap(text, std::numeric_limits<std::size_t>::max(), false, false,
+                  {{selStart, selLength}});
 }
 
 }  // namespace tabiro

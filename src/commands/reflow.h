@@ -4,7 +4,9 @@
 // A paragraph is a run of prose lines with the same quotation and indentation, ended by a blank
 // line, another quotation, a paragraph indent ("　" before the text) or a line that is not
 // prose; each output line gets the paragraph's quotation back, and it counts in the width.
-// Lines are joined with a space only between two narrow characters.
+// Lines are joined with a space only between two narrow characters. A line that ends a sentence
+// (。！？, closing brackets after it allowed) ends its line: only lines broken mid-sentence are
+// joined, and lines too long are wrapped.
 //
 // What a writer laid out stays a line of its own (line_shapes.h, signature.h): a list item, a
 // heading or label, 記 and 以上 and every line between, a line indented deeper than its
@@ -47,7 +49,7 @@ std::string ReflowSelections(std::string_view text, int width,
                              const std::vector<LineSelection>& selections);
 
 // Each paragraph made one line, joined as the reflow joins (for pasting into web forms and
-// chats); the lines the reflow keeps stay as they are, quotations too.
+// chats), sentence ends included; the lines the reflow keeps stay as they are, quotations too.
 std::string UnwrapParagraphs(std::string_view text, std::size_t selStart = 0,
                              std::size_t selLength = 0);
 

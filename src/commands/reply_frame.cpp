@@ -1,9 +1,11 @@
 #include "commands/reply_frame.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
 #include "commands/addressee.h"
+#include "commands/mail_signature.h"
 #include "commands/quoted_lines.h"
 #include "text/cp932.h"
 #include "text/sjis.h"
@@ -36,7 +38,38 @@ std::string Sjis(std::string_view utf8) {
     return std::move(encoded.bytes);
 }
 
+bool AtLineStart(std::string_view text, std::size_t at) { return at == 0 || text[at - 1] == '\n'; }
+
+// The user's signature as set, where it stands whole at the start of an unquoted line.
+std::size_t SetSignatureStart(std::string_view text, std::string_view signature) {
+    while (!signature.empty() && (signature.back() == '\n' || signature.back() == '\r')) {
+        signature.remove_suffix(1);
+    }
+    if (signature.empty()) return std::string_view::npos;
+    for (std::size_t at = text.find(signature); at != std::string_view::npos;
+         at = text.find(signature, at + 1)) {
+        const std::size_t end = at + signature.size();
+        if (AtLineStart(text, at) &&
+            (end == text.size() || text[end] == '\r' || text[end] == '\n')) {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
+
+std::size_t OwnSignatureStart(std::string_view text, std::string_view signature) {
+    std::size_t start = SetSignatureStart(text, signature);
+    const std::vector<QuotedLine> lines = SplitQuotedLines(text);
+    const bool reply = std::ranges::any_of(lines, [](const QuotedLine& l) { return l.Quoted(); });
+    if (!reply) return start;
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        if (line->Quoted() || !IsSignatureDelimiter(ContentUtf8(*line))) continue;
+        return std::min(start, static_cast<std::size_t>(line->bytes.data() - text.data()));
+    }
+    return start;
+}
 
 FramedReply FrameReply(std::string_view text, const ReplyProfile& profile,
                        const CalendarDate& date) {
@@ -65,12 +98,23 @@ FramedReply FrameReply(std::string_view text, const ReplyProfile& profile,
     framed.text = headBytes;
     const std::size_t answer = framed.text.size();
     framed.text += "\r\n\r\n";
-    framed.text.append(text);
-    if (!text.empty() && !text.ends_with("\r\n")) framed.text += "\r\n";
+    // A draft that holds its writer's signature already gets the closing before it, and no
+    // second one.
+    const std::size_t ownSignature = OwnSignatureStart(text, profile.signature);
+    std::string_view body = text.substr(0, ownSignature);
+    if (ownSignature != std::string_view::npos) {
+        while (body.ends_with("\r\n\r\n")) body.remove_suffix(2);
+    }
+    framed.text.append(body);
+    if (!body.empty() && !body.ends_with("\r\n")) framed.text += "\r\n";
     framed.text += Sjis("\r\n" + std::string(kClosing) + "\r\n");
-    if (!profile.signature.empty()) {
-        framed.text += "\r\n" + profile.signature;
-        if (!profile.signature.ends_with("\r\n")) framed.text += "\r\n";
+    const std::string_view signature = ownSignature != std::string_view::npos
+                                           ? text.substr(ownSignature)
+                                           : std::string_view(profile.signature);
+    if (!signature.empty()) {
+        framed.text += "\r\n";
+        framed.text.append(signature);
+        if (!signature.ends_with("\r\n")) framed.text += "\r\n";
     }
 
     const std::string open = Sjis("〔");

@@ -26,8 +26,15 @@ struct FramedReply {
     std::size_t selectionLength = 0;
 };
 
+// Where the writer's own signature already stands in a draft: the signature `signature` (as the
+// settings keep it) whole at the start of a line, or, in a reply (a text with a quotation), its
+// last unquoted "-- " line; npos when neither.
+std::size_t OwnSignatureStart(std::string_view text, std::string_view signature);
+
 // The received text is the quotation's first level (the latest message), or the whole text when
-// nothing is quoted; the frame goes before the whole text and after it. `date` chooses the
+// nothing is quoted; the frame goes before the whole text and after it, the closing before the
+// writer's own signature where the draft holds one (OwnSignatureStart), which then stands for
+// the profile's. `date` chooses the
 // seasonal greeting of the formal style and must exist (IsValidDate).
 FramedReply FrameReply(std::string_view text, const ReplyProfile& profile,
                        const CalendarDate& date);

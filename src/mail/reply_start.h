@@ -16,6 +16,9 @@ namespace tabiro::mail {
 //   %H hour (00-23), %M minute (00-59) — the date empty when the message has none;
 //   %n the sender's name (the address when the From header names none), %e the address,
 //   %s the subject, %% a percent sign. Anything else stands as written. UTF-8.
+// What an empty field would have filled goes with it: a bracket holding only empty fields, a
+// word (text between spaces or 、) whose fields are all empty with one separator beside it, and
+// in a word that stays, the text after an empty field up to the next field.
 inline constexpr std::string_view kDefaultAttributionPattern =
     "%Y年%m月%d日(%a) %H:%M、%n 様 <%e> からのメール:";
 

@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "../mail/mail_shapes.h"
+#include "app/file_dialogs.h"
 #include "app/reply_settings_dialog.h"
 #include "app/send_check_panel.h"
 #include "window_fixture.h"
@@ -85,7 +86,6 @@ TEST_F(MailOpenWindowTest, AnOpenedMessageIsTheStartOfAReplyThatBelongsToNoFile)
     EXPECT_EQ(Shown(), QStringLiteral("下書き\n"));
 }
 
-// Only the name tells: a draft a mail client hands over has headers too.
 // The line above the quotation is the user's: set in "返信の設定…", kept for the next run, the
 // default again when emptied.
 TEST_F(MailOpenWindowTest, TheAttributionIsTheOneSetInTheReplySettings) {
@@ -125,6 +125,102 @@ TEST_F(MailOpenWindowTest, AFileNotNamedEmlOpensAsTheTextItIs) {
     ASSERT_TRUE(window.OpenFile(path));
     EXPECT_EQ(Shown(), QString::fromUtf8(draft));
     EXPECT_EQ(window.FilePath(), path);
+}
+
+// A mail client's draft read back as the external-editor add-on reads it after its editor ends:
+// the header lines up to the first blank line, then the body.
+struct ReadBackDraft {
+    std::vector<std::string> headers;
+    std::string body;
+};
+ReadBackDraft ReadBack(const std::string& bytes) {
+    ReadBackDraft out;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::size_t end = bytes.find('\n', at);
+        const std::string line = bytes.substr(at, end - at);
+        at = end == std::string::npos ? bytes.size() : end + 1;
+        if (line.empty()) break;
+        out.headers.push_back(line);
+    }
+    out.body = bytes.substr(at);
+    return out;
+}
+
+// A .eml without what a sent message gains (Date, Message-ID, Received), or with the add-on's
+// field, is the user's draft: it opens as the text it is, and 保存 at close writes it back in
+// place, in its own encoding and line ends.
+TEST_F(MailOpenWindowTest, AMailClientsDraftOpensAsTextAndIsSavedInPlaceAtClose) {
+    const std::string addOnHeader =
+        "From: 佐藤 花子 <hanako@example.jp>\nTo: 山田 太郎 <taro@example.jp>\nCc: \nBcc: \n"
+        "Reply-To: \nSubject: Re: お見積もりの件\nX-ExtEditorR-Send-On-Save: false\n";
+    const std::string addOnBody =
+        "山田様\n\nお世話になっております。\n\n> 見積書をお送りします。\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string shown;       // UTF-8
+        std::string typedAtEnd;  // in the file's own encoding
+    } cases[] = {
+        {"external_editor_revived_7.eml", addOnHeader + "\n" + addOnBody,
+         addOnHeader + "\n" + addOnBody, "承知しました。"},
+        {"draft.eml", Sjis("From: hanako@example.jp\r\nSubject: 件名\r\n\r\n本文①\r\n"),
+         "From: hanako@example.jp\nSubject: 件名\n\n本文①\n", Sjis("承知しました。")},
+    };
+    for (const auto& c : cases) {
+        const QString path = Write(c.name, c.bytes);
+        TAffiliate& window = Open();
+        ASSERT_TRUE(window.OpenFile(path)) << c.name;
+        EXPECT_EQ(window.FilePath(), path) << c.name;
+        EXPECT_EQ(Shown(), QString::fromStdString(c.shown)) << c.name;
+        window.Memo()->MoveCaretToEnd();
+        window.Memo()->InsertAtCaret(Sjis("承知しました。"));
+        QueueCloseAnswerForTesting(CloseAnswer::Save);
+        ASSERT_TRUE(window.close()) << c.name;
+        EXPECT_EQ(ReadWholeFile(std::filesystem::path(path.toStdString())), c.bytes + c.typedAtEnd)
+            << c.name;
+    }
+    const ReadBackDraft draft = ReadBack(*ReadWholeFile(folder_ / "external_editor_revived_7.eml"));
+    EXPECT_EQ(draft.headers.size(), 7u);
+    EXPECT_EQ(draft.headers.back(), "X-ExtEditorR-Send-On-Save: false");
+    EXPECT_EQ(draft.body, addOnBody + "承知しました。");
+}
+
+// A reply begun from a received message and changed asks at close as a file does; 保存 asks
+// for a name and offers UTF-8 with LF.
+TEST_F(MailOpenWindowTest, AChangedReplyAsksToSaveAtClose) {
+    const QString message = Write("reply.eml", YamadaMessage());
+    const auto saved = folder_ / "reply.txt";
+    for (const CloseAnswer answer :
+         {CloseAnswer::Cancel, CloseAnswer::Discard, CloseAnswer::Save}) {
+        TAffiliate& window = Open();
+        ASSERT_TRUE(window.OpenFile(message));
+        EXPECT_EQ(window.FileForm(), files::TextForm{});  // UTF-8, LF
+        window.Memo()->MoveCaretToEnd();
+        window.Memo()->InsertAtCaret(Sjis("承知しました。\r\n"));
+        platform::TakeShownMessagesForTesting();
+        QueueCloseAnswerForTesting(answer);
+        if (answer == CloseAnswer::Save) {
+            QueueSaveAsAnswerForTesting(
+                SaveAsChoice{QString::fromStdString(saved.string()), window.FileForm()});
+        }
+        EXPECT_EQ(window.close(), answer != CloseAnswer::Cancel);
+        // The question took the place of 終了しますか？.
+        EXPECT_TRUE(platform::TakeShownMessagesForTesting().isEmpty());
+        EXPECT_EQ(std::filesystem::exists(saved), answer == CloseAnswer::Save);
+    }
+    EXPECT_EQ(ReadWholeFile(saved), std::string(kYamadaReply) + "承知しました。\n");
+    // Unchanged, or dropped into a window, it closes as before.
+    TAffiliate& unchanged = Open();
+    ASSERT_TRUE(unchanged.OpenFile(message));
+    EXPECT_TRUE(unchanged.close());
+    EXPECT_EQ(platform::TakeShownMessagesForTesting(),
+              QStringList{QStringLiteral("終了しますか？")});
+    TAffiliate& dropped = Open();
+    dropped.FormDropFiles({message});
+    dropped.Memo()->InsertAtCaret("x");
+    QueueCloseAnswerForTesting(CloseAnswer::Cancel);
+    EXPECT_FALSE(dropped.close());
 }
 
 TEST_F(MailOpenWindowTest, ADroppedMessageComesAfterTheBackup) {

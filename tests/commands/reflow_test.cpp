@@ -179,7 +179,8 @@ constexpr const char* kQuotedReply =
     "> 佐藤花子\r\n"
     "> TEL: 03-1234-5678\r\n";
 
-// The reply with its paragraphs joined: what both the reflow at 70 and the unwrap give.
+// The reply with its paragraphs joined: what the unwrap gives; the reflow keeps the line that
+// ends a sentence.
 const std::vector<std::string> kQuotedReplyJoined = {
     "佐藤様",
     "",
@@ -232,7 +233,8 @@ TEST(ReflowText, WholeTextsComeOutAsTheirWritersLaidThemOut) {
              "株式会社テストの佐藤です。",
              "",
              "先日ご相談いただいた件について、以下の点をご確認いただけますでしょう",
-             "か。この件については、Pythonで集計した資料を添付いたしました。",
+             "か。",
+             "この件については、Pythonで集計した資料を添付いたしました。",
              "",
              "・納期は来月末でよろしいでしょうか。",
              "・支払い条件は従来どおり、月末締め翌月末払いでよろしいでしょうか。",
@@ -270,9 +272,9 @@ TEST(ReflowText, WholeTextsComeOutAsTheirWritersLaidThemOut) {
              "",
              "先日ご相談いただいた件につい",
              "て、以下の点をご確認いただけま",
-             "すでしょうか。この件について",
-             "は、Pythonで集計した資料を添付",
-             "いたしました。",
+             "すでしょうか。",
+             "この件については、Pythonで集計",
+             "した資料を添付いたしました。",
              "",
              "・納期は来月末でよろしいでしょ",
              "  うか。",
@@ -305,12 +307,28 @@ TEST(ReflowText, WholeTextsComeOutAsTheirWritersLaidThemOut) {
              "TEL: 03-1234-5678",
              "Mail: sato@example.co.jp",
          }},
-        {kQuotedReply, 70, kQuotedReplyJoined},
+        {kQuotedReply,
+         70,
+         {
+             "佐藤様",
+             "",
+             "ご連絡ありがとうございます。",
+             "納期の件、承知しました。",
+             "",
+             "> いつもお世話になっております。",
+             "> 先日の件について、ご確認をお願いします。",
+             "> ",
+             "> -- ",
+             "> 株式会社テスト 営業部",
+             "> 佐藤花子",
+             "> TEL: 03-1234-5678",
+         }},
         {kForumPost,
          70,
          {
              ">>123",
-             "それは違うと思います。公式の発表では来月からと書いてありました。",
+             "それは違うと思います。",
+             "公式の発表では来月からと書いてありました。",
              ">>125-126",
              "＞＞１２７",
              "ソースはこちら",
@@ -346,6 +364,45 @@ TEST(ReflowText, ReflowingAndUnwrappingWholeTextsAgainChangesNothing) {
     }
 }
 
+// A Japanese writer ends a line after a sentence on purpose: the reflow joins only the lines
+// broken mid-sentence and wraps the long ones; 段落を1行に still joins everything.
+TEST(ReflowText, ALineThatEndsASentenceEndsItsLine) {
+    const struct {
+        const char* name;
+        const char* text;
+        int width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"each sentence on its line stays",
+         "先日の件について、確認させてください。\r\n以下の点についてご回答をお願いします。\r\n",
+         70,
+         {"先日の件について、確認させてください。", "以下の点についてご回答をお願いします。"}},
+        {"a line broken mid-sentence is joined, up to the sentence's end",
+         "詳しくは添付の資料を\r\nご覧ください。\r\nよろしく\r\nお願いします。\r\n",
+         70,
+         {"詳しくは添付の資料をご覧ください。", "よろしくお願いします。"}},
+        {"！ ？ and a closing bracket after them end a line too",
+         "「承知しました。」\r\n本当ですか？\r\nはい！ \r\n続き\r\n",
+         70,
+         {"「承知しました。」", "本当ですか？", "はい！", "続き"}},
+        {"a 。 inside the line does not end it",
+         "一文目。二文目の\r\n途中\r\n",
+         70,
+         {"一文目。二文目の途中"}},
+        {"a long line that ends a sentence is wrapped, the next line not joined to it",
+         "あいうえおかきくけこさしすせそ。\r\nたちつてと\r\n",
+         18,
+         {"あいうえおかきくけ", "こさしすせそ。", "たちつてと"}},
+        {"in a quotation as well",
+         "> 確認しました。\r\n> 明日\r\n> 伺います。\r\n",
+         70,
+         {"> 確認しました。", "> 明日伺います。"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Reflowed(c.text, c.width), c.lines) << c.name;
+    EXPECT_EQ(Lines(UnwrapParagraphs(Sjis("確認しました。\r\n明日\r\n伺います。\r\n"))),
+              (std::vector<std::string>{"確認しました。明日伺います。"}));
+}
+
 TEST(UnwrapParagraphs, EachParagraphBecomesOneLineAndKeptLinesStay) {
     const struct {
         const char* text;
@@ -375,7 +432,7 @@ TEST(ReflowText, WhatAWriterLaidOutStaysALineOfItsOwn) {
         // List items: bullets, numbers, letters.
         {"・納期は来月末です。\r\n・支払いは月末です。\r\n",
          {"・納期は来月末です。", "・支払いは月末です。"}},
-        {"納期は来月末です。\r\n支払いは月末です。\r\n", {"納期は来月末です。支払いは月末です。"}},
+        {"納期は来月末です。支払いは\r\n月末です。\r\n", {"納期は来月末です。支払いは月末です。"}},
         {"● a\r\n○ b\r\n■ c\r\n□ d\r\n◆ e\r\n◇ f\r\n※ g\r\n★ h\r\n☆ i\r\n→ j\r\n",
          {"● a", "○ b", "■ c", "□ d", "◆ e", "◇ f", "※ g", "★ h", "☆ i", "→ j"}},
         {"- a\r\n* b\r\n+ c\r\n", {"- a", "* b", "+ c"}},
@@ -393,45 +450,53 @@ TEST(ReflowText, WhatAWriterLaidOutStaysALineOfItsOwn) {
         {"10:30に\r\n伺います\r\n", {"10:30に伺います"}},
         // 記 … 以上, and every line between.
         {"記\r\n日時 あ\r\n場所 い\r\n以上\r\n", {"記", "日時 あ", "場所 い", "以上"}},
-        {"記録\r\nです\r\n以上です。\r\nよろしく\r\n", {"記録です以上です。よろしく"}},
-        {"ご確認ください。\r\n以上\r\n", {"ご確認ください。", "以上"}},
-        // A line holding only a URL, a mail address or forum anchors.
-        {"詳細は\r\nhttps://example.jp/a\r\nをご覧\r\n",
-         {"詳細は", "https://example.jp/a", "をご覧"}},
-        {"詳細は https://example.jp/a\r\nをご覧\r\n", {"詳細は https://example.jp/aをご覧"}},
-        {"連絡先\r\n<taro@example.jp>\r\nまで\r\n", {"連絡先", "<taro@example.jp>", "まで"}},
-        {">>123\r\nそれは\r\n違う\r\n>>125-126 >>7\r\n", {">>123", "それは違う", ">>125-126 >>7"}},
-        {">>12,15\r\nそれは\r\n違う\r\n", {">>12,15", "それは違う"}},
-        {"＞＞１２，１５、２０\r\nそれは\r\n", {"＞＞１２，１５、２０", "それは"}},
-        // Layout: box drawing, rules, alignment, deeper indentation.
-        {"表\r\n┌─┐\r\n│a│\r\n", {"表", "┌─┐", "│a│"}},
-        {"区切り\r\n====\r\n本文\r\n", {"区切り", "====", "本文"}},
-        {"a\r\n==\r\nb\r\n", {"a == b"}},
-        {"品名  数量\r\n部品\t100\r\n品名　　数量\r\n",
-         {"品名  数量", "部品\t100", "品名　　数量"}},
-        {"End.  Next\r\nline\r\n品名　数量\r\nです\r\n", {"End.  Next line品名　数量です"}},
-        {"本文です\r\n    字下げ\r\n続き\r\n", {"本文です", "    字下げ", "続き"}},
-        {"  あ\r\n  い\r\n", {"  あい"}},
-        // The Japanese paragraph indent begins a paragraph.
-        {"　本文です。\r\n続きです。\r\n　次の段落。\r\n続き。\r\n",
-         {"　本文です。続きです。", "　次の段落。続き。"}},
-        // Signatures: after "-- ", "--", or a rule over a closing block, to the quotation's end.
-        {"本文\r\n-- \r\n佐藤\r\n営業部\r\n", {"本文", "-- ", "佐藤", "営業部"}},
-        {"本文\r\n--\r\n佐藤\r\n営業部\r\n", {"本文", "--", "佐藤", "営業部"}},
-        {"a --\r\nb\r\n", {"a -- b"}},
-        {"本文\r\n━━━━\r\n株式会社テスト\r\n佐藤花子\r\n〒100-0001 東京都\r\n",
-         {"本文", "━━━━", "株式会社テスト", "佐藤花子", "〒100-0001 東京都"}},
-        {"────\r\n本文です。\r\n続きです。\r\n", {"────", "本文です。続きです。"}},
-        // The closing block without a rule, and the addressee block.
-        {"株式会社テスト\r\n営業部 佐藤花子\r\nsato@example.jp\r\n",
-         {"株式会社テスト", "営業部 佐藤花子", "sato@example.jp"}},
-        {"株式会社テストの件で、\r\n佐藤が伺います。\r\n",
-         {"株式会社テストの件で、佐藤が伺います。"}},
-        {"株式会社サンプル\r\n山田太郎様\r\n", {"株式会社サンプル", "山田太郎様"}},
-        {"株式会社サンプルの\r\n山田です。\r\n", {"株式会社サンプルの山田です。"}},
-        // A blank line, even one of a tab or ideographic spaces, ends a paragraph.
-        {"あ\r\n\t\r\nい\r\n　\r\nう\r\n", {"あ", "\t", "い", "　", "う"}},
-    };
+        {"記録
+         です 以上ですが よろしく ", {"記録です以上ですがよろしく
+         "}},
+         {
+             "ご確認ください。
+             以上 ", {"ご確認ください。
+             ", "以上
+             "}},
+             // A line holding only a URL, a mail address or forum anchors.
+             {"詳細は\r\nhttps://example.jp/a\r\nをご覧\r\n",
+              {"詳細は", "https://example.jp/a", "をご覧"}},
+             {"詳細は https://example.jp/a\r\nをご覧\r\n", {"詳細は https://example.jp/aをご覧"}},
+             {"連絡先\r\n<taro@example.jp>\r\nまで\r\n", {"連絡先", "<taro@example.jp>", "まで"}},
+             {">>123\r\nそれは\r\n違う\r\n>>125-126 >>7\r\n",
+              {">>123", "それは違う", ">>125-126 >>7"}},
+             {">>12,15\r\nそれは\r\n違う\r\n", {">>12,15", "それは違う"}},
+             {"＞＞１２，１５、２０\r\nそれは\r\n", {"＞＞１２，１５、２０", "それは"}},
+             // Layout: box drawing, rules, alignment, deeper indentation.
+             {"表\r\n┌─┐\r\n│a│\r\n", {"表", "┌─┐", "│a│"}},
+             {"区切り\r\n====\r\n本文\r\n", {"区切り", "====", "本文"}},
+             {"a\r\n==\r\nb\r\n", {"a == b"}},
+             {"品名  数量\r\n部品\t100\r\n品名　　数量\r\n",
+              {"品名  数量", "部品\t100", "品名　　数量"}},
+             {"End.  Next\r\nline\r\n品名　数量\r\nです\r\n", {"End.  Next line品名　数量です"}},
+             {"本文です\r\n    字下げ\r\n続き\r\n", {"本文です", "    字下げ", "続き"}},
+             {"  あ\r\n  い\r\n", {"  あい"}},
+             // The Japanese paragraph indent begins a paragraph.
+             {"　本文です。続き\r\nです。\r\n　次の段落の\r\n続き。\r\n",
+              {"　本文です。続きです。", "　次の段落の続き。"}},
+             // Signatures: after "-- ", "--", or a rule over a closing block, to the quotation's
+             // end.
+             {"本文\r\n-- \r\n佐藤\r\n営業部\r\n", {"本文", "-- ", "佐藤", "営業部"}},
+             {"本文\r\n--\r\n佐藤\r\n営業部\r\n", {"本文", "--", "佐藤", "営業部"}},
+             {"a --\r\nb\r\n", {"a -- b"}},
+             {"本文\r\n━━━━\r\n株式会社テスト\r\n佐藤花子\r\n〒100-0001 東京都\r\n",
+              {"本文", "━━━━", "株式会社テスト", "佐藤花子", "〒100-0001 東京都"}},
+             {"────\r\n本文の\r\n続きです。\r\n", {"────", "本文の続きです。"}},
+             // The closing block without a rule, and the addressee block.
+             {"株式会社テスト\r\n営業部 佐藤花子\r\nsato@example.jp\r\n",
+              {"株式会社テスト", "営業部 佐藤花子", "sato@example.jp"}},
+             {"株式会社テストの件で、\r\n佐藤が伺います。\r\n",
+              {"株式会社テストの件で、佐藤が伺います。"}},
+             {"株式会社サンプル\r\n山田太郎様\r\n", {"株式会社サンプル", "山田太郎様"}},
+             {"株式会社サンプルの\r\n山田です。\r\n", {"株式会社サンプルの山田です。"}},
+             // A blank line, even one of a tab or ideographic spaces, ends a paragraph.
+             {"あ\r\n\t\r\nい\r\n　\r\nう\r\n", {"あ", "\t", "い", "　", "う"}},
+         };
     for (const auto& c : cases) {
         const std::vector<std::string> lines = Reflowed(c.text, 40);
         EXPECT_EQ(lines, c.lines) << c.text;

@@ -169,6 +169,44 @@ TEST(ReplyFrame, TheFrameGoesAroundTheWholeText) {
     EXPECT_EQ(framed.selectionLength, 0u);
 }
 
+// A mail client's draft may hold the writer's signature already (after "-- ", or the one set in
+// 返信の設定): the closing goes before it and no second signature follows.
+TEST(ReplyFrame, ADraftsOwnSignatureGetsTheClosingBeforeItAndNoSecondOne) {
+    const std::string own = "━━━━\n佐藤花子\n━━━━\n";
+    const ReplyProfile profile{Sjis("佐藤"), {}, Sjis(own), false};
+    const std::string quote = "山田様の書きました:\n> 山田です。\n> 見積書をお送りします。\n";
+    const std::string closing = "\n引き続きよろしくお願いいたします。\n\n";
+    const std::string quoteEnd = cp932::DecodeToUtf8(Sjis("\n> 見積書をお送りします。\n"));
+    const struct {
+        const char* name;
+        std::string draft;
+        std::string tail;  // what follows the quotation
+    } cases[] = {
+        {"the client's \"-- \" and the signature set", quote + "\n-- \n" + own,
+         closing + "-- \n" + own},
+        {"the client's \"-- \" and another signature", quote + "\n-- \nSato\n",
+         closing + "-- \nSato\n"},
+        {"the signature set, without \"-- \", last line unended",
+         quote + "\n" + own.substr(0, own.size() - 1), closing + own},
+        {"a quoted \"-- \" is the sender's: the signature set follows", quote + "> -- \n> 山田\n",
+         "> -- \n> 山田\n" + closing + own},
+        {"the set signature's first line alone is no signature", quote + "\n━━━━\n",
+         "\n━━━━\n" + closing + own},
+    };
+    for (const auto& c : cases) {
+        const std::string framed =
+            cp932::DecodeToUtf8(FrameReply(Sjis(c.draft), profile, {2026, 12, 15}).text);
+        const std::size_t after = framed.find(quoteEnd);
+        ASSERT_NE(after, std::string::npos) << c.name;
+        EXPECT_EQ(framed.substr(after + quoteEnd.size()), cp932::DecodeToUtf8(Sjis(c.tail)))
+            << c.name;
+    }
+    // Nothing quoted: the text is the received message, its "-- " the sender's.
+    const std::string received =
+        cp932::DecodeToUtf8(FrameReply(Sjis("ok\n-- \n山田\n"), profile, {2026, 12, 15}).text);
+    EXPECT_TRUE(received.ends_with(cp932::DecodeToUtf8(Sjis("-- \n山田\n" + closing + own))));
+}
+
 TEST(ReplyFrame, TheFormalStyleOpensWithTheSeasonAndTheFirstMarkerIsSelected) {
     const ReplyProfile profile{Sjis("佐藤"), {}, {}, true};
     const FramedReply framed = FrameReply(Sjis("よろしく"), profile, {2026, 4, 5});

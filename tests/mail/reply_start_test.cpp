@@ -26,6 +26,11 @@ TEST(Attribution, FillsThePatternsFields) {
     noName.fromName.clear();
     ReceivedMessage noDate = Yamada();
     noDate.date.reset();
+    ReceivedMessage noSubject = Yamada();
+    noSubject.subject.clear();
+    ReceivedMessage noSender = Yamada();
+    noSender.fromName.clear();
+    noSender.fromAddress.clear();
     const struct {
         const char* name;
         ReceivedMessage message;
@@ -47,7 +52,21 @@ TEST(Attribution, FillsThePatternsFields) {
         {"subject, percent, unknown fields and a trailing percent", Yamada(), "Re: %s 100%% %x %",
          540, "Re: お見積もりの件 100% %x %"},
         {"no name: the address", noName, "%n 様 <%e>", 540, "taro@example.jp 様 <taro@example.jp>"},
-        {"no date: the date fields empty", noDate, "[%Y/%m/%d %H:%M] %n", 540, "[// :] 山田 太郎"},
+        {"no date: the bracket around the date goes", noDate, "[%Y/%m/%d %H:%M] %n", 540,
+         "山田 太郎"},
+        {"no date, the default: the words of the date and their separators go", noDate,
+         kDefaultAttributionPattern, 540, "山田 太郎 様 <taro@example.jp> からのメール:"},
+        {"no date at the end: the separator before it goes", noDate, "%n、%Y年%m月%d日 %H:%M", 540,
+         "山田 太郎"},
+        {"no date inside a bracket the subject fills", noDate, "%n さん (%Y-%m-%d %H:%M, %s):", 540,
+         "山田 太郎 さん (お見積もりの件):"},
+        {"no date in a word the name fills: what follows each field goes", noDate,
+         "%Y年%m月%d日%nさんから", 540, "山田 太郎さんから"},
+        {"no subject: its brackets go, the words around stay", noSubject, "%n 様「%s」より", 540,
+         "山田 太郎 様より"},
+        {"a separator the pattern starts with stays", noDate, "　%n 様", 540, "　山田 太郎 様"},
+        {"no sender: the name's word and the bracketed address go", noSender, "%Y/%m/%d %n 様 <%e>",
+         540, "2026/12/15 様"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Attribution(c.message, c.pattern, c.offset), c.expected) << c.name;
