@@ -450,53 +450,46 @@ TEST(ReflowText, WhatAWriterLaidOutStaysALineOfItsOwn) {
         {"10:30に\r\n伺います\r\n", {"10:30に伺います"}},
         // 記 … 以上, and every line between.
         {"記\r\n日時 あ\r\n場所 い\r\n以上\r\n", {"記", "日時 あ", "場所 い", "以上"}},
-        {"記録
-         です 以上ですが よろしく ", {"記録です以上ですがよろしく
-         "}},
-         {
-             "ご確認ください。
-             以上 ", {"ご確認ください。
-             ", "以上
-             "}},
-             // A line holding only a URL, a mail address or forum anchors.
-             {"詳細は\r\nhttps://example.jp/a\r\nをご覧\r\n",
-              {"詳細は", "https://example.jp/a", "をご覧"}},
-             {"詳細は https://example.jp/a\r\nをご覧\r\n", {"詳細は https://example.jp/aをご覧"}},
-             {"連絡先\r\n<taro@example.jp>\r\nまで\r\n", {"連絡先", "<taro@example.jp>", "まで"}},
-             {">>123\r\nそれは\r\n違う\r\n>>125-126 >>7\r\n",
-              {">>123", "それは違う", ">>125-126 >>7"}},
-             {">>12,15\r\nそれは\r\n違う\r\n", {">>12,15", "それは違う"}},
-             {"＞＞１２，１５、２０\r\nそれは\r\n", {"＞＞１２，１５、２０", "それは"}},
-             // Layout: box drawing, rules, alignment, deeper indentation.
-             {"表\r\n┌─┐\r\n│a│\r\n", {"表", "┌─┐", "│a│"}},
-             {"区切り\r\n====\r\n本文\r\n", {"区切り", "====", "本文"}},
-             {"a\r\n==\r\nb\r\n", {"a == b"}},
-             {"品名  数量\r\n部品\t100\r\n品名　　数量\r\n",
-              {"品名  数量", "部品\t100", "品名　　数量"}},
-             {"End.  Next\r\nline\r\n品名　数量\r\nです\r\n", {"End.  Next line品名　数量です"}},
-             {"本文です\r\n    字下げ\r\n続き\r\n", {"本文です", "    字下げ", "続き"}},
-             {"  あ\r\n  い\r\n", {"  あい"}},
-             // The Japanese paragraph indent begins a paragraph.
-             {"　本文です。続き\r\nです。\r\n　次の段落の\r\n続き。\r\n",
-              {"　本文です。続きです。", "　次の段落の続き。"}},
-             // Signatures: after "-- ", "--", or a rule over a closing block, to the quotation's
-             // end.
-             {"本文\r\n-- \r\n佐藤\r\n営業部\r\n", {"本文", "-- ", "佐藤", "営業部"}},
-             {"本文\r\n--\r\n佐藤\r\n営業部\r\n", {"本文", "--", "佐藤", "営業部"}},
-             {"a --\r\nb\r\n", {"a -- b"}},
-             {"本文\r\n━━━━\r\n株式会社テスト\r\n佐藤花子\r\n〒100-0001 東京都\r\n",
-              {"本文", "━━━━", "株式会社テスト", "佐藤花子", "〒100-0001 東京都"}},
-             {"────\r\n本文の\r\n続きです。\r\n", {"────", "本文の続きです。"}},
-             // The closing block without a rule, and the addressee block.
-             {"株式会社テスト\r\n営業部 佐藤花子\r\nsato@example.jp\r\n",
-              {"株式会社テスト", "営業部 佐藤花子", "sato@example.jp"}},
-             {"株式会社テストの件で、\r\n佐藤が伺います。\r\n",
-              {"株式会社テストの件で、佐藤が伺います。"}},
-             {"株式会社サンプル\r\n山田太郎様\r\n", {"株式会社サンプル", "山田太郎様"}},
-             {"株式会社サンプルの\r\n山田です。\r\n", {"株式会社サンプルの山田です。"}},
-             // A blank line, even one of a tab or ideographic spaces, ends a paragraph.
-             {"あ\r\n\t\r\nい\r\n　\r\nう\r\n", {"あ", "\t", "い", "　", "う"}},
-         };
+        {"記録\r\nです\r\n以上ですが\r\nよろしく\r\n", {"記録です以上ですがよろしく"}},
+        {"ご確認ください。\r\n以上\r\n", {"ご確認ください。", "以上"}},
+        // A line holding only a URL, a mail address or forum anchors.
+        {"詳細は\r\nhttps://example.jp/a\r\nをご覧\r\n",
+         {"詳細は", "https://example.jp/a", "をご覧"}},
+        {"詳細は https://example.jp/a\r\nをご覧\r\n", {"詳細は https://example.jp/aをご覧"}},
+        {"連絡先\r\n<taro@example.jp>\r\nまで\r\n", {"連絡先", "<taro@example.jp>", "まで"}},
+        {">>123\r\nそれは\r\n違う\r\n>>125-126 >>7\r\n", {">>123", "それは違う", ">>125-126 >>7"}},
+        {">>12,15\r\nそれは\r\n違う\r\n", {">>12,15", "それは違う"}},
+        {"＞＞１２，１５、２０\r\nそれは\r\n", {"＞＞１２，１５、２０", "それは"}},
+        // Layout: box drawing, rules, alignment, deeper indentation.
+        {"表\r\n┌─┐\r\n│a│\r\n", {"表", "┌─┐", "│a│"}},
+        {"区切り\r\n====\r\n本文\r\n", {"区切り", "====", "本文"}},
+        {"a\r\n==\r\nb\r\n", {"a == b"}},
+        {"品名  数量\r\n部品\t100\r\n品名　　数量\r\n",
+         {"品名  数量", "部品\t100", "品名　　数量"}},
+        {"End.  Next\r\nline\r\n品名　数量\r\nです\r\n", {"End.  Next line品名　数量です"}},
+        {"本文です\r\n    字下げ\r\n続き\r\n", {"本文です", "    字下げ", "続き"}},
+        {"  あ\r\n  い\r\n", {"  あい"}},
+        // The Japanese paragraph indent begins a paragraph.
+        {"　本文です。続き\r\nです。\r\n　次の段落の\r\n続き。\r\n",
+         {"　本文です。続きです。", "　次の段落の続き。"}},
+        // Signatures: after "-- ", "--", or a rule over a closing block, to the quotation's
+        // end.
+        {"本文\r\n-- \r\n佐藤\r\n営業部\r\n", {"本文", "-- ", "佐藤", "営業部"}},
+        {"本文\r\n--\r\n佐藤\r\n営業部\r\n", {"本文", "--", "佐藤", "営業部"}},
+        {"a --\r\nb\r\n", {"a -- b"}},
+        {"本文\r\n━━━━\r\n株式会社テスト\r\n佐藤花子\r\n〒100-0001 東京都\r\n",
+         {"本文", "━━━━", "株式会社テスト", "佐藤花子", "〒100-0001 東京都"}},
+        {"────\r\n本文の\r\n続きです。\r\n", {"────", "本文の続きです。"}},
+        // The closing block without a rule, and the addressee block.
+        {"株式会社テスト\r\n営業部 佐藤花子\r\nsato@example.jp\r\n",
+         {"株式会社テスト", "営業部 佐藤花子", "sato@example.jp"}},
+        {"株式会社テストの件で、\r\n佐藤が伺います。\r\n",
+         {"株式会社テストの件で、佐藤が伺います。"}},
+        {"株式会社サンプル\r\n山田太郎様\r\n", {"株式会社サンプル", "山田太郎様"}},
+        {"株式会社サンプルの\r\n山田です。\r\n", {"株式会社サンプルの山田です。"}},
+        // A blank line, even one of a tab or ideographic spaces, ends a paragraph.
+        {"あ\r\n\t\r\nい\r\n　\r\nう\r\n", {"あ", "\t", "い", "　", "う"}},
+    };
     for (const auto& c : cases) {
         const std::vector<std::string> lines = Reflowed(c.text, 40);
         EXPECT_EQ(lines, c.lines) << c.text;
