@@ -187,6 +187,43 @@ TEST(Cp932Codec, VariantsComeBackThroughATableAndFoldWhereBytesAreWritten) {
     EXPECT_FALSE(IsVariant(U'\\'));
 }
 
+// A line of a file (a setting) never holds what some reader takes as a line's end, nor a zero
+// byte where the reading stops: each such character takes a code of the table and comes back;
+// every other character keeps its own code.
+TEST(Cp932Codec, ALineOfAFileHoldsNoLineEnd) {
+    const std::u16string ends[] = {u"\r",
+                                   u"\n",
+                                   u"\v",
+                                   u"\f",
+                                   u"\u0085",
+                                   u"\u2028",
+                                   u"\u2029",
+                                   u"\u2400",
+                                   u"\u240A",
+                                   u"\u240B",
+                                   u"\u240C",
+                                   u"\u240D",
+                                   std::u16string(1, u'\0')};
+    for (const std::u16string& end : ends) {
+        ForeignChars table;
+        const std::u16string text = u"a" + end + u"b";
+        const Encoded encoded = Encode(text, LineBreaks::OneLine, &table);
+        ASSERT_FALSE(encoded.error) << static_cast<unsigned>(end[0]);
+        EXPECT_EQ(encoded.bytes.size(), 4u) << static_cast<unsigned>(end[0]);
+        EXPECT_EQ(encoded.bytes.find_first_of(std::string("\r\n\v\f\0", 5)), std::string::npos)
+            << static_cast<unsigned>(end[0]);
+        EXPECT_EQ(table.size(), 1u) << static_cast<unsigned>(end[0]);
+        EXPECT_EQ(Decode(encoded.bytes, LineBreaks::OneLine, &table), text)
+            << static_cast<unsigned>(end[0]);
+    }
+    for (const std::u16string kept : {u"\t", u"\u2409", u"\u240E", u"\u2401", u"x"}) {
+        ForeignChars table;
+        const Encoded encoded = Encode(u"a" + kept + u"b", LineBreaks::OneLine, &table);
+        EXPECT_TRUE(table.empty()) << static_cast<unsigned>(kept[0]);
+        EXPECT_EQ(encoded.bytes.size(), 3u) << static_cast<unsigned>(kept[0]);
+    }
+}
+
 TEST(Cp932Codec, ConvertsSelectionOffsetsBothWays) {
     const std::string bytes =
         "\x82\xA0"
