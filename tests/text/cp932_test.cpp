@@ -224,6 +224,23 @@ TEST(Cp932Codec, ALineOfAFileHoldsNoLineEnd) {
     }
 }
 
+// The character just before each run of codes the code page leaves unassigned reads as itself:
+// only the unassigned codes take stand-ins.
+TEST(Cp932Codec, TheLastCharacterBeforeEachGapIsItself) {
+    const std::pair<std::string, std::u16string> cases[] = {
+        {"\x81\xAC", u"〓"}, {"\x81\xF7", u"¶"},  {"\x82\x58", u"９"}, {"\x82\xF1", u"ん"},
+        {"\x83\x96", u"ヶ"}, {"\x84\xBE", u"╂"},  {"\x87\x9C", u"∪"},  {"\x98\x72", u"腕"},
+        {"\xEA\xA4", u"熙"}, {"\xEE\xEC", u"黑"},
+    };
+    for (const auto& [bytes, character] : cases) {
+        const auto code = static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[0]) << 8 |
+                                                     static_cast<unsigned char>(bytes[1]));
+        // ∪ and 黑 here are duplicates of codes of their own: their stand-in names them.
+        EXPECT_EQ(CharacterOfCode(code), character[0]) << utf8::FromUtf16(character);
+        EXPECT_FALSE(IsUnassignedCode(code)) << utf8::FromUtf16(character);
+    }
+}
+
 TEST(Cp932Codec, ConvertsSelectionOffsetsBothWays) {
     const std::string bytes =
         "\x82\xA0"
