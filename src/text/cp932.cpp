@@ -415,14 +415,10 @@ std::size_t UnitOfByteOffset(std::string_view bytes, std::size_t offset,
 
 std::optional<char16_t> CharacterOfCode(std::uint16_t code) {
     const Tables& t = GetTables();
-    const char16_t u = t.pair[code];
-    if (u == 0 || t.isUnassigned[code]) return std::nullopt;
-    if (u >= kDuplicateBase && u < kDuplicateBase + t.duplicates.size()) {
-        const char16_t c = t.duplicateChars[u - kDuplicateBase];
-        if (c == 0) return std::nullopt;
-        return c;
-    }
-    return u;
+    if (code <= 0xFF || t.isUnassigned[code]) return std::nullopt;
+    const char16_t c = t.ReadsBackAs(code);
+    if (c == 0) return std::nullopt;
+    return c;
 }
 
 std::optional<std::uint16_t> PreferredCodeOf(char16_t character) {
